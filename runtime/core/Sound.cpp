@@ -1,0 +1,93 @@
+#include "core/Sound.h"
+
+#include <algorithm>
+
+#include "core/Runtime.h"
+
+namespace rt {
+
+void SoundChannel::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (device_ && id_ >= 0) device_->stop(id_);
+}
+
+bool SoundChannel::playing() const { return !stopped_ && device_ && id_ >= 0 && device_->isPlaying(id_); }
+
+ChannelPtr Sound::play(double startSeconds) const {
+    if (!Runtime::hasCurrent()) return nullptr;
+    AudioDevice& dev = Runtime::current().audio();
+    int id = dev.play(name_, startSeconds);
+    if (id < 0) return nullptr;
+    return std::make_shared<SoundChannel>(&dev, id, name_);
+}
+
+void SoundMixer::stopAll() {
+    if (Runtime::hasCurrent()) Runtime::current().audio().stopAll();
+}
+
+// --- the recording fake
+
+double FakeAudioDevice::now() const { return Runtime::hasCurrent() ? Runtime::current().now() : 0.0; }
+
+double FakeAudioDevice::durationOf(const std::string& s) const {
+    for (auto& [n, d] : durations_)
+        if (n == s) return d;
+    if (Runtime::hasCurrent()) {
+        auto& sounds = Runtime::current().pack().sounds;
+        auto it = sounds.find(s);
+        if (it != sounds.end()) return it->second.duration;
+    }
+    return 1.0;
+}
+
+void FakeAudioDevice::setDuration(const std::string& sound, double seconds) {
+    durations_.emplace_back(sound, seconds);
+}
+
+int FakeAudioDevice::play(const std::string& sound, double offset) {
+    if (noChannels_) {
+        log.push_back({now(), "play", sound, -1, offset});
+        return -1;
+    }
+    int id = next_++;
+    live_.push_back({id, sound, now(), offset, false});
+    log.push_back({now(), "play", sound, id, offset});
+    return id;
+}
+
+void FakeAudioDevice::stop(int channel) {
+    for (auto& l : live_)
+        if (l.id == channel && !l.stopped) {
+            l.stopped = true;
+            log.push_back({now(), "stop", l.sound, channel, 0});
+        }
+}
+
+void FakeAudioDevice::stopAll() {
+    log.push_back({now(), "stopAll", "", -1, 0});
+    for (auto& l : live_) l.stopped = true;
+}
+
+bool FakeAudioDevice::isPlaying(int channel) const {
+    for (auto& l : live_)
+        if (l.id == channel)
+            return !l.stopped && (now() - l.startMs) / 1000.0 < durationOf(l.sound) - l.offset;
+    return false;
+}
+
+std::vector<std::string> FakeAudioDevice::playing() const {
+    std::vector<std::string> out;
+    for (auto& l : live_)
+        if (isPlaying(l.id)) out.push_back(l.sound);
+    return out;
+}
+
+std::vector<std::string> FakeAudioDevice::plays() const {
+    std::vector<std::string> out;
+    for (auto& e : log)
+        if (e.op == "play") out.push_back(e.sound);
+    return out;
+}
+
+}  // namespace rt
