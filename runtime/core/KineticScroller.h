@@ -1,5 +1,6 @@
 #pragma once
 // Vertical kinetic scrolling of a content object inside a window.
+// Content no taller than the window does not move at all.
 //
 // The scroller moves the content's y. At rest the content stands within
 // [min(0, windowHeight - contentHeight), 0] of the y it had when bound. A

@@ -88,6 +88,7 @@ int Runtime::setTimeout(double ms, std::function<void()> fn, std::weak_ptr<char>
     int id = nextId_++;
     bool guarded = !guard.expired();
     timers_.push_back({id, nowMs_ + std::max(0.0, ms), std::move(fn), std::move(guard), guarded});
+    if (traceTimers) trace("timer " + std::to_string(id) + " set " + std::to_string(int(ms)) + " ms");
     return id;
 }
 
@@ -109,6 +110,7 @@ void Runtime::runTimers() {
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
     for (auto& t : due) {
         if (t.guarded && t.guard.expired()) continue;
+        if (traceTimers) trace("timer " + std::to_string(t.id) + " fire");
         t.fn();
     }
 }

@@ -92,6 +92,7 @@ public:
     void debug(const std::string& message);
     void traceFrame(const MovieClip& clip, bool jumped);
     bool traceFrames = true;
+    bool traceTimers = true;
 
     // --- helpers for the app
     // A path of instance names from the root, for traces ("root.mcCon.clip").
