@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -15,23 +15,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a fault lies: the part of the book ("symbol 'mcCon'", empty at the top
-// level) and the field path inside it ("children[3].to").
+// Where a fault lies: the part of the book ("symbol 'mcCon'", none at the top
+// level) and the field path inside it ("children[3].to"). A chain of steps on
+// the stack, made into text only when something fails, so that checking a
+// valid book costs no string building.
 struct Ctx {
-    std::string where;
-    std::string field;
-    Ctx at(const std::string& key) const { return {where, field.empty() ? key : field + "." + key}; }
-    Ctx idx(size_t i) const { return {where, field + "[" + std::to_string(i) + "]"}; }
+    static constexpr size_t kNoIndex = size_t(-1);
+    const Ctx* parent = nullptr;
+    std::string_view part;     // the chain's root: "symbol", "sound", "image" or empty
+    std::string_view name;     // the root: the id; a member step: the key
+    size_t index = kNoIndex;   // an element step
+
+    static Ctx of(std::string_view part, std::string_view id) { return {nullptr, part, id, kNoIndex}; }
+    // A step keeps a pointer to the one before it: never step from a temporary.
+    Ctx at(std::string_view key) const& { return {this, {}, key, kNoIndex}; }
+    Ctx idx(size_t i) const& { return {this, {}, {}, i}; }
+    Ctx at(std::string_view) const&& = delete;
+    Ctx idx(size_t) const&& = delete;
+
+    std::string where() const {
+        const Ctx* c = this;
+        while (c->parent) c = c->parent;
+        return c->part.empty() ? std::string() : std::string(c->part) + " '" + std::string(c->name) + "'";
+    }
+    std::string field() const {
+        std::vector<const Ctx*> steps;
+        for (const Ctx* c = this; c->parent; c = c->parent) steps.push_back(c);
+        std::string f;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if ((*it)->index != kNoIndex) f += "[" + std::to_string((*it)->index) + "]";
+            else f += (f.empty() ? "" : ".") + std::string((*it)->name);
+        }
+        return f;
+    }
 };
 
-[[noreturn]] void fail(const Ctx& c, const std::string& what) {
+[[noreturn]] void failText(const std::string& where, const std::string& field, const std::string& what) {
     std::string m = "book.json: ";
-    if (!c.where.empty()) m += c.where + ": ";
-    if (!c.field.empty()) m += c.field + ": ";
+    if (!where.empty()) m += where + ": ";
+    if (!field.empty()) m += field + ": ";
     throw PackError(m + what);
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+[[noreturn]] void fail(const Ctx& c, const std::string& what) { failText(c.where(), c.field(), what); }
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 std::string num(double d) {
     std::ostringstream o;
@@ -113,7 +141,7 @@ template <class J> bool asBool(const J& v, const Ctx& c) {
 template <class J> Color asColor(const J& v, const Ctx& c) {
     const std::string& s = asString(v, c);
     auto col = parseColor(s);
-    if (!col) fail(c, quoted(s) + " is not a colour (#RRGGBB or #AARRGGBB)");
+    if (!col) fail(c, inQuotes(s) + " is not a colour (#RRGGBB or #AARRGGBB)");
     return *col;
 }
 
@@ -229,13 +257,13 @@ public:
         }
 
         pack_.root = asString(need(j_, "root", top), top.at("root"));
-        if (!pack_.symbols.count(pack_.root)) fail(top.at("root"), "unknown symbol " + quoted(pack_.root));
+        if (!pack_.symbols.count(pack_.root)) fail(top.at("root"), "unknown symbol " + inQuotes(pack_.root));
 
         for (auto it = symbols.begin(); it != symbols.end(); ++it) readSymbol(it.key(), it.value(), pack_.symbols[it.key()]);
 
         const SymbolDef& root = pack_.symbols[pack_.root];
         if (root.kind != SymbolKind::Clip)
-            fail(top.at("root"), quoted(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
+            fail(top.at("root"), inQuotes(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
 
         checkCycles();
         return std::move(pack_);
@@ -247,12 +275,14 @@ private:
         fs::path p(file);
         if (p.is_relative()) p = fs::path(pack_.dir) / p;
         std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) fail(c, "file " + quoted(file) + " not found (looked for " + p.string() + ")");
+        if (!fs::is_regular_file(p, ec)) fail(c, inQuotes(file) + " not found (looked for " + p.string() + ")");
     }
 
     void readFonts(const J& fonts) {
+        const Ctx top;
+        const Ctx fontsCtx = top.at("fonts");
         for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-            Ctx c{"", "fonts." + it.key()};
+            const Ctx c = fontsCtx.at(it.key());
             const std::string& file = asString(it.value(), c);
             checkNotEmpty(file, c);
             checkFile(file, c);
@@ -262,7 +292,7 @@ private:
 
     void readSounds(const J& sounds) {
         for (auto it = sounds.begin(); it != sounds.end(); ++it) {
-            Ctx c{"sound " + quoted(it.key()), ""};
+            const Ctx c = Ctx::of("sound", it.key());
             const J& o = asObject(it.value(), c);
             SoundDef s;
             s.file = asString(need(o, "file", c), c.at("file"));
@@ -276,7 +306,7 @@ private:
 
     void readImages(const J& images) {
         for (auto it = images.begin(); it != images.end(); ++it) {
-            Ctx c{"image " + quoted(it.key()), ""};
+            const Ctx c = Ctx::of("image", it.key());
             const J& o = asObject(it.value(), c);
             ImageDef im;
             im.file = asString(need(o, "file", c), c.at("file"));
@@ -291,7 +321,7 @@ private:
     }
 
     void readSymbol(const std::string& id, const J& v, SymbolDef& s) {
-        const Ctx c{"symbol " + quoted(id), ""};
+        const Ctx c = Ctx::of("symbol", id);
         const J& o = asObject(v, c);
 
         const std::string& kind = asString(need(o, "kind", c), c.at("kind"));
@@ -300,7 +330,7 @@ private:
         else if (kind == "shape") s.kind = SymbolKind::Shape;
         else if (kind == "text") s.kind = SymbolKind::Text;
         else if (kind == "image") s.kind = SymbolKind::Image;
-        else fail(c.at("kind"), "unknown kind " + quoted(kind) + " (clip, button, shape, text or image)");
+        else fail(c.at("kind"), "unknown kind " + inQuotes(kind) + " (clip, button, shape, text or image)");
 
         for (const KindField& f : kKindFields)
             if (member(o, f.name) && !(f.kinds & bit(s.kind)))
@@ -317,7 +347,7 @@ private:
             case SymbolKind::Text: readText(member(o, "text"), c.at("text"), s.text); break;
             case SymbolKind::Image:
                 s.image = asString(need(o, "image", c), c.at("image"));
-                if (!pack_.images.count(s.image)) fail(c.at("image"), quoted(s.image) + " is not a key of images");
+                if (!pack_.images.count(s.image)) fail(c.at("image"), inQuotes(s.image) + " is not a key of images");
                 break;
         }
 
@@ -352,7 +382,7 @@ private:
                 const J& e = asObject(list[i], ic);
                 AudioSpan span;
                 span.sound = asString(need(e, "sound", ic), ic.at("sound"));
-                if (!pack_.sounds.count(span.sound)) fail(ic.at("sound"), "unknown sound " + quoted(span.sound));
+                if (!pack_.sounds.count(span.sound)) fail(ic.at("sound"), "unknown sound " + inQuotes(span.sound));
                 readSpan(e, ic, s.frames, span.from, span.to);
                 s.audio.push_back(span);
             }
@@ -378,7 +408,7 @@ private:
             const J& o = asObject(list[i], pc);
             Placement p;
             p.symbol = asString(need(o, "symbol", pc), pc.at("symbol"));
-            if (!pack_.symbols.count(p.symbol)) fail(pc.at("symbol"), "unknown symbol " + quoted(p.symbol));
+            if (!pack_.symbols.count(p.symbol)) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
             p.x = optNumber(o, "x", pc, p.x);
@@ -416,7 +446,7 @@ private:
         if (s == "alphabet") return EndForm::AlphabetReplay;
         if (s == "gamePage") return EndForm::GamePageReplay;
         if (s == "stop") return EndForm::StopOnly;
-        fail(c, "unknown form " + quoted(s) + " (stopAll, plain, alphabet, gamePage or stop)");
+        fail(c, "unknown form " + inQuotes(s) + " (stopAll, plain, alphabet, gamePage or stop)");
     }
 
     TrackRecord readTrack(const J& v, const Ctx& tc, int frames) {
@@ -425,7 +455,7 @@ private:
         const std::string& kind = asString(need(o, "kind", tc), tc.at("kind"));
         if (kind == "recitation") t.kind = TrackKind::Recitation;
         else if (kind == "indicator") t.kind = TrackKind::Indicator;
-        else fail(tc.at("kind"), "unknown track kind " + quoted(kind) + " (recitation or indicator)");
+        else fail(tc.at("kind"), "unknown track kind " + inQuotes(kind) + " (recitation or indicator)");
 
         const Ctx ec = tc.at("ends");
         const J& ends = asArray(need(o, "ends", tc), ec);
@@ -476,7 +506,7 @@ private:
             else if (type == "ellipse") it.type = ShapeItem::Type::Ellipse;
             else if (type == "line") it.type = ShapeItem::Type::Line;
             else if (type == "polygon") it.type = ShapeItem::Type::Polygon;
-            else fail(ic.at("type"), "unknown shape type " + quoted(type) + " (rect, ellipse, line or polygon)");
+            else fail(ic.at("type"), "unknown shape type " + inQuotes(type) + " (rect, ellipse, line or polygon)");
             it.x = optNumber(o, "x", ic, 0);
             it.y = optNumber(o, "y", ic, 0);
             it.w = optNumber(o, "w", ic, 0);
@@ -513,12 +543,12 @@ private:
             if (dir == "auto") t.direction = TextDirection::Auto;
             else if (dir == "ltr") t.direction = TextDirection::LeftToRight;
             else if (dir == "rtl") t.direction = TextDirection::RightToLeft;
-            else fail(tc.at("direction"), "unknown direction " + quoted(dir) + " (ltr, rtl or auto)");
+            else fail(tc.at("direction"), "unknown direction " + inQuotes(dir) + " (ltr, rtl or auto)");
             std::string align = optString(o, "align", tc, "left");
             if (align == "left") t.align = TextAlign::Left;
             else if (align == "center") t.align = TextAlign::Center;
             else if (align == "right") t.align = TextAlign::Right;
-            else fail(tc.at("align"), "unknown alignment " + quoted(align) + " (left, center or right)");
+            else fail(tc.at("align"), "unknown alignment " + inQuotes(align) + " (left, center or right)");
             t.width = optNumber(o, "width", tc, t.width);
             checkNotNegative(t.width, tc.at("width"));
             t.height = optNumber(o, "height", tc, t.height);
@@ -528,7 +558,7 @@ private:
             t.maxChars = optInt(o, "maxChars", tc, t.maxChars);
             if (t.maxChars < 0) fail(tc.at("maxChars"), "must be 0 or more, got " + num(t.maxChars));
         }
-        if (!pack_.fonts.count(t.font)) fail(tc.at("font"), quoted(t.font) + " is not a key of fonts");
+        if (!pack_.fonts.count(t.font)) fail(tc.at("font"), inQuotes(t.font) + " is not a key of fonts");
     }
 
     // A symbol that contains itself, directly or through others, would be
@@ -563,8 +593,8 @@ private:
                         if (in) path += s.sym->id + " -> ";
                     }
                     path += child->id;
-                    fail(Ctx{"symbol " + quoted(stack.back().sym->id), "children[" + std::to_string(index) + "].symbol"},
-                         "placing " + quoted(child->id) + " makes a cycle " + path + "; a symbol must not contain itself");
+                    failText("symbol " + inQuotes(stack.back().sym->id), "children[" + std::to_string(index) + "].symbol",
+                         "placing " + inQuotes(child->id) + " makes a cycle " + path + "; a symbol must not contain itself");
                 }
                 if (m == Mark::New) {
                     m = Mark::Open;
@@ -588,75 +618,109 @@ template <class J> Pack parseAny(const J& j, const std::string& dir, bool checkF
     }
 }
 
-// Follows the parser through objects and arrays so that a key given twice in
-// one object can be refused with the path that leads to it.
-class DuplicateKeyGuard {
+// Builds the document from the parser's events (the text order of keys kept)
+// and refuses a key given twice in one object, naming the path that leads to
+// it: a parsed object would silently keep only one of the two values.
+class BookBuilder {
 public:
-    bool operator()(int, nlohmann::ordered_json::parse_event_t ev, nlohmann::ordered_json& parsed) {
-        using E = nlohmann::ordered_json::parse_event_t;
-        switch (ev) {
-            case E::object_start: levels_.push_back({true, {}, {}, 0}); break;
-            case E::array_start: levels_.push_back({false, {}, {}, 0}); break;
-            case E::key: {
-                Level& top = levels_.back();
-                const std::string& key = parsed.get_ref<const std::string&>();
-                if (!top.keys.insert(key).second) duplicate(key);
-                top.key = key;
-                break;
-            }
-            case E::object_end:
-            case E::array_end:
-                levels_.pop_back();
-                elementDone();
-                break;
-            case E::value: elementDone(); break;
+    using J = nlohmann::ordered_json;
+
+    explicit BookBuilder(J& root) : root_(root) {}
+
+    bool null() { return put(nullptr), true; }
+    bool boolean(bool v) { return put(v), true; }
+    bool number_integer(J::number_integer_t v) { return put(v), true; }
+    bool number_unsigned(J::number_unsigned_t v) { return put(v), true; }
+    bool number_float(J::number_float_t v, const J::string_t&) { return put(v), true; }
+    bool string(J::string_t& v) { return put(std::move(v)), true; }
+    bool binary(J::binary_t& v) { return put(J::binary(std::move(v))), true; }
+    bool start_object(std::size_t) { return levels_.push_back({put(J::object()), nullptr, {}}), true; }
+    bool start_array(std::size_t) { return levels_.push_back({put(J::array()), nullptr, {}}), true; }
+    bool end_object() { return levels_.pop_back(), true; }
+    bool end_array() { return levels_.pop_back(), true; }
+
+    bool key(J::string_t& k) {
+        Level& l = levels_.back();
+        auto* members = l.value->get_ptr<J::object_t*>();
+        bool seen;
+        if (members->size() < kSmallObject) {
+            seen = members->find(k) != members->end();
+        } else {
+            if (l.bigKeys.empty())
+                for (const auto& m : *members) l.bigKeys.insert(m.first);
+            seen = !l.bigKeys.insert(k).second;
         }
+        if (seen) duplicate(k);
+        l.member = &(*l.value)[k];
         return true;
     }
 
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    const std::string& error() const { return error_; }
+
 private:
+    static constexpr size_t kSmallObject = 16;  // below this, a linear search is cheapest
+
     struct Level {
-        bool object;
-        std::unordered_set<std::string> keys;
-        std::string key;   // the member being read
-        size_t index;      // the element being read
+        J* value;
+        J* member;                                 // in an object: the member being read
+        std::unordered_set<std::string> bigKeys;   // filled only for large objects
     };
 
-    void elementDone() {
-        if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    template <class V> J* put(V&& v) {
+        if (levels_.empty()) {
+            root_ = J(std::forward<V>(v));
+            return &root_;
+        }
+        Level& l = levels_.back();
+        if (l.value->is_array()) {
+            l.value->push_back(J(std::forward<V>(v)));
+            return &l.value->back();
+        }
+        *l.member = J(std::forward<V>(v));
+        return l.member;
+    }
+
+    // The position in a level: the key last read in an object, the element
+    // last begun in an array.
+    std::string keyAt(size_t i) const {
+        const J& v = *levels_[i].value;
+        return v.is_object() ? v.get_ptr<const J::object_t*>()->back().first : std::string();
     }
 
     [[noreturn]] void duplicate(const std::string& key) const {
-        // The path of the object holding the key: the position in every level below it.
-        std::vector<std::string> keys;   // object keys on the path ("" for array steps)
-        std::string field;
+        const size_t depth = levels_.size();  // the object holding the key is levels_[depth - 1]
         auto join = [&](size_t from) {
             std::string f;
-            for (size_t i = from; i + 1 < levels_.size(); ++i) {
-                const Level& l = levels_[i];
-                if (l.object) f += (f.empty() ? "" : ".") + l.key;
-                else f += "[" + std::to_string(l.index) + "]";
+            for (size_t i = from; i + 1 < depth; ++i) {
+                const J& v = *levels_[i].value;
+                if (v.is_object()) f += (f.empty() ? "" : ".") + keyAt(i);
+                else f += "[" + std::to_string(v.size() - 1) + "]";
             }
             return f;
         };
-        const std::string what = "key " + quoted(key) + " is given twice";
-        if (levels_.size() >= 2 && levels_[0].object) {
-            const std::string& section = levels_[0].key;
+        const std::string what = "key " + inQuotes(key) + " is given twice";
+        if (depth >= 2 && levels_[0].value->is_object()) {
+            const std::string section = keyAt(0);
             const char* part = section == "symbols" ? "symbol" : section == "sounds" ? "sound"
                              : section == "images" ? "image" : section == "fonts" ? "font" : nullptr;
-            if (part && levels_.size() == 2)
-                fail(Ctx{"", section}, std::string(part) + " " + quoted(key) + " is given twice");
-            if (part && section != "fonts" && levels_[1].object) {
-                Ctx c{std::string(part) + " " + quoted(levels_[1].key), join(2)};
-                if (section == "symbols" && levels_.size() == 4 && levels_[2].object && levels_[2].key == "labels")
-                    fail(c, "label " + quoted(key) + " is given twice");
-                fail(c, what);
+            if (part && depth == 2) failText("", section, std::string(part) + " " + inQuotes(key) + " is given twice");
+            if (part && section != "fonts" && levels_[1].value->is_object()) {
+                const std::string where = std::string(part) + " " + inQuotes(keyAt(1));
+                if (section == "symbols" && depth == 4 && levels_[2].value->is_object() && keyAt(2) == "labels")
+                    failText(where, join(2), "label " + inQuotes(key) + " is given twice");
+                failText(where, join(2), what);
             }
         }
-        fail(Ctx{"", join(0)}, what);
+        failText("", join(0), what);
     }
 
+    J& root_;
     std::vector<Level> levels_;
+    std::string error_;
 };
 
 }  // namespace
@@ -687,11 +751,10 @@ Pack parsePack(const nlohmann::ordered_json& j, const std::string& dir, bool che
 
 Pack parsePackText(const std::string& text, const std::string& dir, bool checkFiles) {
     nlohmann::ordered_json j;
-    try {
-        DuplicateKeyGuard guard;
-        j = nlohmann::ordered_json::parse(text, std::ref(guard));
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
+    BookBuilder builder(j);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) {
+        // parse errors, and numbers too large for a double
+        std::string what = builder.error();
         if (what.rfind("[json.exception.", 0) == 0) {
             auto close = what.find("] ");
             if (close != std::string::npos) what.erase(0, close + 2);

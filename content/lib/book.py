@@ -1,0 +1,766 @@
+"""The Book API: what content modules use to describe the book.
+
+A Book collects symbols, sounds, images and fonts, and writes them as a content
+pack (docs/content-format.md). Symbols are kept in the pack's JSON form; the
+Symbol class is a thin handle on one of them. Speech is synthesised in the
+background (a thread pool running espeak-ng and sox), so a module can ask for
+many sounds in a row; reading Sound.duration waits for that one sound only.
+"""
+from __future__ import annotations
+
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import wave
+
+STAGE_W = 750
+STAGE_H = 1334
+FRAME_RATE = 24
+SAMPLE_RATE = 22050
+
+# The root symbol and the pager.
+ROOT_ID = "Tiravel"
+PAGER_ID = "BookPager"
+PAGER_FRAMES = 92
+
+# The main screen's toolbar band: pages should keep their controls above it.
+TOOLBAR_TOP = 1144
+
+# Pager frames whose page clip is bound to the kinetic scroller.
+SCROLLABLE_FRAMES = frozenset(
+    [1, 3, 7, 9, 10, 12, 15, 18, 19, 21, 22, 25, 28, 32, 36, 40]
+    + list(range(42, 49)) + list(range(51, 57)) + [58] + list(range(60, 63))
+    + list(range(65, 73)) + list(range(74, 83)) + [84, 86, 90])
+
+# Chapter number -> pager frame of its first page (the pager label "_<n>").
+CHAPTER_FRAMES = {
+    1: 2, 2: 5, 3: 6, 4: 16, 5: 19, 6: 29, 7: 33, 8: 37, 9: 41, 10: 46, 11: 48, 12: 50, 13: 53,
+    14: 54, 15: 55, 16: 56, 17: 59, 18: 64, 19: 69, 20: 73, 21: 74, 22: 76, 23: 83, 24: 84,
+    25: 85, 26: 89,
+}
+GAME_FRAME = 3
+GAME_LABEL = "_1_2"
+
+# A small palette, so that the shell and the pages look of one piece.
+COLORS = {
+    "paper": "#FFF8E7",      # page background
+    "ink": "#2D2D2D",        # body text
+    "green": "#2E9E5B",      # main controls
+    "darkGreen": "#1F5F3A",  # toolbar band, headings
+    "lightGreen": "#DFF3E6",
+    "orange": "#F39C12",     # play, highlights
+    "blue": "#2F80ED",
+    "lightBlue": "#E3EEFD",
+    "red": "#E74C3C",
+    "grey": "#9AA5A0",
+    "lightGrey": "#ECEFEE",
+    "white": "#FFFFFF",
+    "gold": "#C9A227",
+}
+
+# Fonts by key, with the family fc-match must find for each (first that matches wins).
+FONT_FAMILIES = {
+    "arabic": ["Amiri Quran"],
+    "urdu": ["Noto Nastaliq Urdu"],
+    "hindi": ["Noto Sans Devanagari"],
+    "latin": ["Noto Sans", "DejaVu Sans"],
+}
+RTL_FONTS = {"arabic", "urdu"}
+
+VOICES = {"ur", "hi", "ar", "en"}
+_NAME_RE = re.compile(r"^[A-Za-z0-9_]+$")
+KINDS = {"clip", "button", "shape", "text", "image"}
+FORMS = {"stopAll", "plain", "alphabet", "gamePage", "stop"}
+
+# Bumped whenever synthesis settings change, so that old cache entries are not reused.
+_SYNTH_VERSION = 2
+_SPEECH_SPEED = 140  # words per minute: a little slower than espeak's default, for children
+
+
+class BookError(Exception):
+    """A mistake in the content or a missing tool; the message says which."""
+
+
+# ---------------------------------------------------------------------------
+# Shapes: helpers returning the JSON of one drawn item.
+
+def rect(x, y, w, h, fill=None, radius=0, stroke=None, stroke_width=0):
+    it = {"type": "rect", "x": x, "y": y, "w": w, "h": h}
+    if radius:
+        it["radius"] = radius
+    return _paint(it, fill, stroke, stroke_width)
+
+
+def ellipse(x, y, w, h, fill=None, stroke=None, stroke_width=0):
+    return _paint({"type": "ellipse", "x": x, "y": y, "w": w, "h": h}, fill, stroke, stroke_width)
+
+
+def polygon(points, fill=None, stroke=None, stroke_width=0):
+    return _paint({"type": "polygon", "points": _flat(points)}, fill, stroke, stroke_width)
+
+
+def line(points, stroke, stroke_width=4):
+    return _paint({"type": "line", "points": _flat(points)}, None, stroke, stroke_width)
+
+
+def _flat(points):
+    out = []
+    for p in points:
+        if isinstance(p, (list, tuple)):
+            out.extend(p)
+        else:
+            out.append(p)
+    return [float(v) for v in out]
+
+
+def _paint(it, fill, stroke, stroke_width):
+    if fill:
+        it["fill"] = COLORS.get(fill, fill)
+    if stroke:
+        it["stroke"] = COLORS.get(stroke, stroke)
+        it["strokeWidth"] = stroke_width or 2
+    return it
+
+
+def color(name_or_hex):
+    """A palette name or a "#RRGGBB" / "#AARRGGBB" text, as a colour text."""
+    return COLORS.get(name_or_hex, name_or_hex)
+
+
+# ---------------------------------------------------------------------------
+
+class Symbol:
+    """A handle on one symbol of the book; `data` is its JSON form."""
+
+    def __init__(self, book, sid, data):
+        self.book = book
+        self.id = sid
+        self.data = data
+
+    @property
+    def kind(self):
+        return self.data["kind"]
+
+    @property
+    def frames(self):
+        return self.data.get("frames", 1)
+
+    @frames.setter
+    def frames(self, n):
+        self._need("clip")
+        self.data["frames"] = int(n)
+
+    @property
+    def children(self):
+        return self.data.setdefault("children", [])
+
+    def _need(self, *kinds):
+        if self.kind not in kinds:
+            raise BookError(f"symbol '{self.id}' is a {self.kind}; this needs a {' or '.join(kinds)}")
+
+    def label(self, name, frame):
+        """Puts the frame label `name` on `frame` (replacing an earlier frame for that label)."""
+        self._need("clip")
+        self.data.setdefault("labels", {})[name] = int(frame)
+        return self
+
+    def place(self, child, name=None, frm=None, to=None, x=0, y=0, below=None, **extra):
+        """Places `child` (a Symbol or an id) on frames frm..to (default: all), at x, y.
+
+        `extra` may hold scaleX, scaleY, alpha, visible, motion. `below` names an
+        instance standing on frame `frm`: the new child goes just beneath it.
+        Returns the placement (a dict), which may be edited further.
+        """
+        self._need("clip", "button")
+        cid = child.id if isinstance(child, Symbol) else child
+        p = {"symbol": cid}
+        if name:
+            p["name"] = name
+        if frm is not None:
+            p["from"] = int(frm)
+        if to is not None:
+            p["to"] = int(to)
+        if x:
+            p["x"] = x
+        if y:
+            p["y"] = y
+        for k, v in extra.items():
+            if k not in ("scaleX", "scaleY", "alpha", "visible", "motion"):
+                raise BookError(f"symbol '{self.id}': unknown placement field '{k}'")
+            p[k] = v
+        at = len(self.children)
+        if below is not None:
+            ref = self.find(below, frm if frm is not None else 1)
+            if ref is None:
+                raise BookError(f"symbol '{self.id}': no instance '{below}' on frame {frm} to place '{cid}' below")
+            at = self.children.index(ref)
+        self.children.insert(at, p)
+        return p
+
+    def _span(self, p):
+        return p.get("from", 1), p.get("to", self.frames)
+
+    def find(self, name, frame=None):
+        """The placement named `name` standing on `frame` (any frame if None), or None."""
+        for p in self.children:
+            if p.get("name") != name:
+                continue
+            a, b = self._span(p)
+            if frame is None or a <= frame <= b:
+                return p
+        return None
+
+    def remove(self, name, frame=None):
+        """Takes the instance `name` off `frame` (off every frame if None).
+
+        A placement spanning more frames is split around `frame`. Returns how many
+        placements were changed.
+        """
+        changed = 0
+        out = []
+        for p in self.children:
+            a, b = self._span(p)
+            if p.get("name") != name or (frame is not None and not a <= frame <= b):
+                out.append(p)
+                continue
+            changed += 1
+            if frame is None:
+                continue
+            if a < frame:
+                q = dict(p, **{"from": a, "to": frame - 1})
+                if "motion" in p:
+                    q["motion"] = [k for k in p["motion"] if k[0] < frame]
+                out.append(q)
+            if frame < b:
+                q = dict(p, **{"from": frame + 1, "to": b})
+                if "motion" in p:
+                    q["motion"] = [k for k in p["motion"] if k[0] > frame]
+                out.append(q)
+        self.data["children"] = out
+        return changed
+
+    def replace(self, name, frame, child, x=0, y=0, **extra):
+        """Puts `child` as the instance `name` on `frame` alone, in the depth of the one it replaces
+        (on top when there was none)."""
+        old = self.find(name, frame)
+        index = self.children.index(old) if old is not None else None
+        self.remove(name, frame)
+        p = self.place(child, name, frame, frame, x, y, **extra)
+        if index is not None:
+            self.children.remove(p)
+            # The split may have put a "before" part at index; stand after it.
+            while index < len(self.children) and self.children[index].get("name") == name \
+                    and self._span(self.children[index])[1] < frame:
+                index += 1
+            self.children.insert(index, p)
+        return p
+
+    def set_props(self, **props):
+        self.data.setdefault("props", {}).update(props)
+        return self
+
+
+class Sound:
+    """A sound of the pack. `duration` (seconds) waits for synthesis if it is still running."""
+
+    def __init__(self, name, future=None, duration=None, file=None):
+        self.name = name
+        self._future = future
+        self._duration = duration
+        self._file = file
+
+    def _result(self):
+        if self._future is not None:
+            self._file, self._duration = self._future.result()
+            self._future = None
+        return self._file, self._duration
+
+    @property
+    def duration(self):
+        return self._result()[1]
+
+    @property
+    def file(self):
+        return self._result()[0]
+
+    def frames(self, frame_rate=FRAME_RATE):
+        """How many timeline frames the sound lasts, rounded up."""
+        import math
+        return max(1, math.ceil(self.duration * frame_rate - 1e-9))
+
+
+# ---------------------------------------------------------------------------
+
+def wav_duration(path):
+    """Duration in seconds of a WAV file, from its header (soxi for the kinds wave cannot read)."""
+    try:
+        with wave.open(path, "rb") as w:
+            return w.getnframes() / float(w.getframerate())
+    except (wave.Error, EOFError):
+        out = _run(["soxi", "-D", path], what=f"reading the duration of {path}")
+        return float(out.strip())
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise BookError(f"{path} is not a PNG file")
+    w, h = struct.unpack(">II", head[16:24])
+    return w, h
+
+
+def _run(args, what, stdin=None):
+    try:
+        r = subprocess.run(args, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    except FileNotFoundError:
+        raise BookError(f"{what}: the program '{args[0]}' is not installed")
+    if r.returncode != 0:
+        raise BookError(f"{what}: {args[0]} failed ({r.returncode}): {r.stderr.decode(errors='replace').strip()}")
+    return r.stdout.decode(errors="replace")
+
+
+def write_silence(path, seconds):
+    n = max(1, round(seconds * SAMPLE_RATE))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SAMPLE_RATE)
+        w.writeframes(b"\0\0" * n)
+
+
+def _fit_exact(src, dst, seconds):
+    """Copies a 16-bit mono WAV to dst, cut or padded with silence to exactly `seconds`."""
+    n = max(1, round(seconds * SAMPLE_RATE))
+    with wave.open(src, "rb") as r:
+        if r.getsampwidth() != 2 or r.getnchannels() != 1:
+            raise BookError(f"{src}: expected 16-bit mono audio")
+        data = r.readframes(r.getnframes())
+        rate = r.getframerate()
+    data = data[: n * 2] + b"\0\0" * max(0, n - len(data) // 2)
+    with wave.open(dst, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(data)
+
+
+def synthesise(text, voice, fit_seconds, dst):
+    """Speaks `text` with espeak-ng into dst (22050 Hz mono 16-bit WAV); with fit_seconds,
+    sped up when longer and padded or cut to exactly that length."""
+    with tempfile.TemporaryDirectory(prefix="tiravel-tts-") as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        norm = os.path.join(tmp, "norm.wav")
+        # The text goes in on stdin, so that nothing in it can act as an option.
+        _run(["espeak-ng", "-v", voice, "-s", str(_SPEECH_SPEED), "-w", raw, "--stdin"],
+             what=f"speaking {text!r} ({voice})", stdin=text.encode("utf-8"))
+        args = ["sox", raw, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "16", norm]
+        if fit_seconds is not None:
+            d = wav_duration(raw)
+            if d > fit_seconds > 0:
+                args += ["tempo", "-s", f"{min(d / fit_seconds, 4.0):.4f}"]
+        _run(args, what=f"converting speech of {text!r}")
+        if fit_seconds is not None:
+            _fit_exact(norm, dst, fit_seconds)
+        else:
+            shutil.copyfile(norm, dst)
+
+
+def find_font(key):
+    """The absolute file of the font for `key`, found with fc-match; BookError when missing."""
+    for family in FONT_FAMILIES[key]:
+        out = _run(["fc-match", "-f", "%{family}\n%{file}", family + ":style=Regular"], what=f"looking for the font '{family}'")
+        lines = out.split("\n")
+        families = [f.strip().lower() for f in lines[0].split(",")] if lines else []
+        if family.lower() in families and len(lines) > 1 and os.path.isfile(lines[1]):
+            return lines[1]
+    want = " or ".join(f"'{f}'" for f in FONT_FAMILIES[key])
+    raise BookError(f"font for '{key}' not found: install {want} (fc-match found no such family)")
+
+
+# ---------------------------------------------------------------------------
+
+class Book:
+    """The whole book being built. See content/README.md for how modules use it."""
+
+    def __init__(self, out_dir, cache_dir, fast=False, source_dir=None, jobs=None, fonts=None):
+        self.out_dir = out_dir
+        self.cache_dir = cache_dir
+        self.fast = fast
+        self.source_dir = source_dir or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        self.recordings_dir = os.path.join(self.source_dir, "recordings")
+        self.symbols = {}
+        self.sounds = {}
+        self.images = {}
+        self.fonts = dict(fonts) if fonts is not None else {k: find_font(k) for k in FONT_FAMILIES}
+        self.root = ROOT_ID
+        self.frame_rate = FRAME_RATE
+        self._pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 4)
+        self._lock = threading.Lock()
+        self.stats = {"synthesised": 0, "cached": 0, "recorded": 0, "silent": 0}
+        os.makedirs(os.path.join(out_dir, "audio"), exist_ok=True)
+        os.makedirs(cache_dir, exist_ok=True)
+
+    # ---- symbols ----
+
+    def _make(self, sid, kind, **fields):
+        if not isinstance(sid, str) or not sid:
+            raise BookError(f"a symbol id must be a non-empty text, got {sid!r}")
+        s = self.symbols.get(sid)
+        if s is not None:
+            if s.kind != kind:
+                raise BookError(f"symbol '{sid}' exists as a {s.kind}; cannot make it a {kind}")
+        else:
+            s = Symbol(self, sid, {"kind": kind})
+            self.symbols[sid] = s
+        for k, v in fields.items():
+            if v is not None:
+                s.data[k] = v
+        return s
+
+    def has(self, sid):
+        return sid in self.symbols
+
+    def get(self, sid):
+        try:
+            return self.symbols[sid]
+        except KeyError:
+            raise BookError(f"no symbol '{sid}' (yet): modules run in file-name order") from None
+
+    def clip(self, sid, frames=None, cls=None, labels=None, props=None):
+        """Makes (or gets and updates) a clip symbol."""
+        s = self._make(sid, "clip", frames=frames, props=props)
+        if cls is not None:
+            s.data["class"] = cls
+        for name, frame in (labels or {}).items():
+            s.label(name, frame)
+        return s
+
+    def button(self, sid, children=()):
+        """Makes (or gets) a button symbol; `children` are art symbols placed at 0, 0."""
+        s = self._make(sid, "button")
+        for c in children:
+            s.place(c)
+        return s
+
+    def shape(self, sid, shapes):
+        """Makes (or replaces the drawing of) a shape symbol from rect()/ellipse()/polygon()/line() items."""
+        return self._make(sid, "shape", shapes=list(shapes))
+
+    def text(self, sid, text, font="latin", size=32, color="ink", align="left", width=0, height=0,
+             direction=None, **more):
+        """Makes a text symbol. direction defaults to rtl for the arabic and urdu fonts.
+        `more` may hold input, restrict, maxChars."""
+        if font not in self.fonts:
+            raise BookError(f"text '{sid}': unknown font key '{font}' (one of {sorted(self.fonts)})")
+        t = {"text": text, "font": font, "size": size, "color": COLORS.get(color, color), "align": align,
+             "direction": direction or ("rtl" if font in RTL_FONTS else "ltr")}
+        if width:
+            t["width"] = width
+        if height:
+            t["height"] = height
+        t.update(more)
+        return self._make(sid, "text", text=t)
+
+    def image(self, sid, png_path, key=None):
+        """Copies a PNG into the pack and makes an image symbol showing it."""
+        key = key or sid
+        self._check_name(key, "image")
+        w, h = png_size(png_path)
+        os.makedirs(os.path.join(self.out_dir, "images"), exist_ok=True)
+        rel = f"images/{key}.png"
+        shutil.copyfile(png_path, os.path.join(self.out_dir, rel))
+        self.images[key] = {"file": rel, "width": w, "height": h}
+        return self._make(sid, "image", image=key)
+
+    def place(self, parent, child, name=None, frm=None, to=None, x=0, y=0, **extra):
+        """Places `child` on `parent` (Symbols or ids); see Symbol.place."""
+        p = parent if isinstance(parent, Symbol) else self.get(parent)
+        return p.place(child, name, frm, to, x, y, **extra)
+
+    # ---- common art ----
+
+    def panel(self, sid, w, h, fill="white", radius=24, stroke=None, stroke_width=0):
+        """A rounded rectangle shape at 0, 0."""
+        return self.shape(sid, [rect(0, 0, w, h, fill=fill, radius=radius, stroke=stroke,
+                                     stroke_width=stroke_width)])
+
+    def caption(self, sid, text, font="latin", size=36, color="ink", width=0, height=0, align="center"):
+        """A caption text; with a width, centred in it. Height defaults to what the script needs
+        (Nastaliq stands tall)."""
+        if width and not height:
+            height = round(size * (2.2 if font == "urdu" else 1.9 if font == "arabic" else 1.5))
+        return self.text(sid, text, font=font, size=size, color=color, align=align, width=width,
+                         height=height)
+
+    def rounded_button(self, sid, w, h, caption=None, font="latin", size=36, fill="green",
+                       color="white", radius=None, stroke=None, stroke_width=0, icon=None, caption_y=None):
+        """A button: a rounded plate (`sid`_bg), optional icon shapes (`sid`_icon, coordinates in
+        the button), optional caption (`sid`_cap) centred across the plate."""
+        b = self.button(sid)
+        b.data["children"] = []
+        r = radius if radius is not None else min(w, h) * 0.22
+        b.place(self.panel(f"{sid}_bg", w, h, fill=fill, radius=r, stroke=stroke, stroke_width=stroke_width))
+        if icon:
+            b.place(self.shape(f"{sid}_icon", icon))
+        if caption:
+            cap = self.caption(f"{sid}_cap", caption, font=font, size=size, color=color, width=w)
+            th = cap.data["text"]["height"]
+            # The renderers set a line from the top of its box; Nastaliq's tall ascent leaves the
+            # glyphs low, Devanagari's high. Centre what the eye sees.
+            nudge = {"urdu": -0.33, "hindi": 0.2}.get(font, 0) * size
+            y = caption_y if caption_y is not None else (h - th) / 2 + nudge
+            b.place(cap, y=round(y, 1))
+        return b
+
+    def label_clip(self, cls):
+        """A label clip class's symbol: frames "ur" (1) and "hi" (2); fill the frames with place()."""
+        return self.clip(cls, frames=2, cls=cls, labels={"ur": 1, "hi": 2})
+
+    # ---- tracks ----
+
+    def track(self, sid, kind, ends, forms, frames=None, frame1_stops_all=False, stops=None,
+              labels=True, cls=None, first=2):
+        """A recitation or indicator track: labels "_1".."_n" on the frame after each previous end
+        (`first` for "_1"), and the track record. frames defaults to the last end."""
+        ends = [int(e) for e in ends]
+        s = self.clip(sid, frames=frames or ends[-1], cls=cls)
+        rec = {"kind": kind, "ends": ends, "forms": forms}
+        if frame1_stops_all:
+            rec["frame1StopsAllSound"] = True
+        if stops:
+            rec["stops"] = list(stops)
+        s.data["track"] = rec
+        if labels:
+            starts = [first] + [e + 1 for e in ends[:-1]]
+            for i, f in enumerate(starts, 1):
+                s.label(f"_{i}", f)
+        return s
+
+    # ---- the pager ----
+
+    def pager(self):
+        return self.get(PAGER_ID)
+
+    def pager_place(self, n, child, name, x=0, y=0, below=None, **extra):
+        """Puts `child` as instance `name` on pager frame n only, replacing what stood there under
+        that name. `below` names an instance of that frame to stand beneath."""
+        pg = self.pager()
+        if not 1 <= n <= pg.frames:
+            raise BookError(f"pager frame {n} is outside 1..{pg.frames}")
+        if below is not None:
+            pg.remove(name, n)
+            return pg.place(child, name, n, n, x, y, below=below, **extra)
+        return pg.replace(name, n, child, x, y, **extra)
+
+    def pager_page(self, n, child, x=0, y=0):
+        """Sets the page clip (`clip`) of pager frame n."""
+        return self.pager_place(n, child, "clip", x, y)
+
+    # ---- sounds ----
+
+    def _check_name(self, name, what):
+        if not _NAME_RE.match(name or ""):
+            raise BookError(f"{what} name {name!r}: use letters, digits and _ only")
+
+    def _register(self, name, sound):
+        with self._lock:
+            if name in self.sounds:
+                raise BookError(f"sound '{name}' is defined twice")
+            self.sounds[name] = sound
+        return sound
+
+    def recording(self, name):
+        """The recording content/recordings/<name>.wav when it exists, else None."""
+        p = os.path.join(self.recordings_dir, name + ".wav")
+        return p if os.path.isfile(p) else None
+
+    def sound_file(self, name, wav_path):
+        """Registers an existing WAV file as sound `name` (a recording wins if there is one)."""
+        self._check_name(name, "sound")
+        src = self.recording(name) or wav_path
+        return self._register(name, self._copy_in(name, src))
+
+    def _copy_in(self, name, src):
+        rel = f"audio/{name}.wav"
+        shutil.copyfile(src, os.path.join(self.out_dir, rel))
+        return Sound(name, duration=wav_duration(src), file=rel)
+
+    def silence(self, name, seconds):
+        """A silent sound of exactly `seconds`."""
+        self._check_name(name, "sound")
+        if self.recording(name):
+            return self.sound_file(name, self.recording(name))
+        rel = f"audio/{name}.wav"
+        write_silence(os.path.join(self.out_dir, rel), seconds)
+        return self._register(name, Sound(name, duration=max(1, round(seconds * SAMPLE_RATE)) / SAMPLE_RATE,
+                                          file=rel))
+
+    def speech(self, sound_name, text, voice, fit_seconds=None):
+        """Sound `sound_name`: `text` spoken by espeak-ng (voice "ur", "hi", "ar" or "en"), 22050 Hz
+        mono; with fit_seconds, sped up and cut or padded to exactly that length. A recording
+        content/recordings/<sound_name>.wav takes precedence (used as it is). Returns a Sound at
+        once; synthesis runs in the background and is cached by (text, voice, fit)."""
+        self._check_name(sound_name, "sound")
+        if voice not in VOICES:
+            raise BookError(f"sound '{sound_name}': unknown voice '{voice}' (one of {sorted(VOICES)})")
+        if fit_seconds is not None and not fit_seconds > 0:
+            raise BookError(f"sound '{sound_name}': fit_seconds must be above 0")
+        rec = self.recording(sound_name)
+        if rec:
+            self.stats["recorded"] += 1
+            return self._register(sound_name, self._copy_in(sound_name, rec))
+        rel = f"audio/{sound_name}.wav"
+        dst = os.path.join(self.out_dir, rel)
+        if self.fast:
+            secs = fit_seconds if fit_seconds is not None else max(0.5, 0.07 * len(text))
+            write_silence(dst, secs)
+            self.stats["silent"] += 1
+            return self._register(sound_name, Sound(sound_name, duration=wav_duration(dst), file=rel))
+        key = hashlib.sha256(json.dumps([_SYNTH_VERSION, text, voice, fit_seconds],
+                                        ensure_ascii=False).encode("utf-8")).hexdigest()
+        cached = os.path.join(self.cache_dir, key + ".wav")
+
+        def job():
+            if os.path.isfile(cached):
+                with self._lock:
+                    self.stats["cached"] += 1
+            else:
+                tmp = cached + f".{os.getpid()}.{threading.get_ident()}.tmp"
+                try:
+                    synthesise(text, voice, fit_seconds, tmp)
+                    os.replace(tmp, cached)
+                finally:
+                    if os.path.exists(tmp):
+                        os.remove(tmp)
+                with self._lock:
+                    self.stats["synthesised"] += 1
+            shutil.copyfile(cached, dst)
+            return rel, wav_duration(dst)
+
+        return self._register(sound_name, Sound(sound_name, future=self._pool.submit(job)))
+
+    # ---- output ----
+
+    def finish(self):
+        """Waits for every sound; returns the pack's JSON (a dict)."""
+        self._pool.shutdown(wait=True)
+        sounds = {}
+        for name in sorted(self.sounds):
+            file, duration = self.sounds[name]._result()
+            sounds[name] = {"file": file, "duration": round(duration, 6)}
+        return {
+            "format": 1,
+            "frameRate": self.frame_rate,
+            "stage": {"width": STAGE_W, "height": STAGE_H},
+            "root": self.root,
+            "fonts": dict(self.fonts),
+            "sounds": sounds,
+            "images": {k: self.images[k] for k in sorted(self.images)},
+            "symbols": {k: self.symbols[k].data for k in sorted(self.symbols)},
+        }
+
+    def abandon(self):
+        self._pool.shutdown(wait=True, cancel_futures=True)
+
+# Pager frame -> the lesson on it (English), as in the book's plan.
+LESSON_TITLES = {
+    1: 'chapters',
+    2: 'single letters',
+    3: 'letters out of order (30 tiles)',
+    4: 'letters with dots',
+    5: 'joined letters',
+    6: 'recognising zabar, zair, paish',
+    7: 'zabar',
+    8: 'zabar, out of order',
+    9: 'zabar exercise',
+    10: 'zair',
+    11: 'zair, out of order',
+    12: 'zair exercise',
+    13: 'paish',
+    14: 'paish, out of order',
+    15: 'paish exercise',
+    16: 'madd letters',
+    17: 'jazm',
+    18: 'jazm exercise',
+    19: 'recognising tanween',
+    20: 'two zabar',
+    21: 'tanween and noon sakin',
+    22: 'tanween and noon sakin',
+    23: 'two zair',
+    24: 'two zair',
+    25: 'two zair',
+    26: 'two paish',
+    27: 'tanween exercise',
+    28: 'tanween exercise',
+    29: 'standing zabar: the rule',
+    30: 'standing zabar',
+    31: 'standing zabar',
+    32: 'standing zabar',
+    33: 'standing zair: the rule',
+    34: 'standing zair',
+    35: 'standing zair exercise',
+    36: 'standing zair exercise',
+    37: 'inverted paish: the rule',
+    38: 'inverted paish',
+    39: 'waw madda exercise',
+    40: 'waw madda',
+    41: 'leen letters',
+    42: 'leen letters',
+    43: 'leen letters',
+    44: 'leen letters',
+    45: 'exercise',
+    46: 'small and big madd',
+    47: 'small and big madd',
+    48: 'tashdeed',
+    49: 'exercise',
+    50: 'noon ghunna',
+    51: 'noon ghunna',
+    52: 'noon ghunna',
+    53: 'disjoined letters',
+    54: 'small meem, noon qutni',
+    55: 'signs of the verses',
+    56: 'a few special cases',
+    57: 'extra alif',
+    58: 'extra alif',
+    59: 'names of Allah',
+    60: 'names of Allah 1',
+    61: 'names of Allah 2',
+    62: 'names of Allah 3',
+    63: 'names of Allah 4',
+    64: 'names of the Prophet 1',
+    65: 'names of the Prophet 2',
+    66: 'names of the Prophet 3',
+    67: 'names of the Prophet 4',
+    68: 'names of the Prophet 5',
+    69: 'first kalima',
+    70: 'second kalima',
+    71: 'third kalima',
+    72: 'fourth kalima',
+    73: 'Iman-e-Mujmal',
+    74: 'the azan',
+    75: 'dua after the azan',
+    76: 'prayer: intention and start',
+    77: 'prayer: Ikhlas',
+    78: 'prayer: tasmia',
+    79: 'prayer: tashahhud',
+    80: 'prayer: dua and salam',
+    81: 'Dua-e-Qunoot, Ayat-ul-Kursi',
+    82: 'dua after the prayer',
+    83: 'fasting',
+    84: 'taraweeh',
+    85: 'funeral prayer: intention',
+    86: 'funeral prayer',
+    87: 'funeral prayer',
+    88: 'funeral prayer',
+    89: 'duas: completion of the Quran',
+    90: 'Quranic duas',
+    91: 'the signs at a glance',
+}

@@ -1,0 +1,223 @@
+"""The first lessons, pager frames 2 to 5: the single letters, the letters out of order (the game
+page), the letters with dots and the joined letters, with their recitation and indicator tracks.
+
+Every item's recitation is its own short sound on the track's timeline, one audio span per segment
+(label "_k" on the frame after end k-1, the speech from the label on, silence to the end frame);
+a recording content/recordings/<track>_<k>.wav wins over the synthesised speech.
+
+Letters 1 to 30 of mcAlifSnd are the letters dealt to the tiles of the game page; segments 31 to 34
+are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif maqsura.
+"""
+from book import FRAME_RATE, STAGE_W, TOOLBAR_TOP, ellipse, polygon, rect
+
+# --- the letters: (shown, spoken name in Arabic)
+LETTERS = [
+    ("ا", "أَلِفْ"), ("ب", "بَاءْ"), ("ت", "تَاءْ"), ("ث", "ثَاءْ"), ("ج", "جِيمْ"), ("ح", "حَاءْ"),
+    ("خ", "خَاءْ"), ("د", "دَالْ"), ("ذ", "ذَالْ"), ("ر", "رَاءْ"), ("ز", "زَايْ"), ("س", "سِينْ"),
+    ("ش", "شِينْ"), ("ص", "صَادْ"), ("ض", "ضَادْ"), ("ط", "طَاءْ"), ("ظ", "ظَاءْ"), ("ع", "عَيْنْ"),
+    ("غ", "غَيْنْ"), ("ف", "فَاءْ"), ("ق", "قَافْ"), ("ک", "كَافْ"), ("ل", "لَامْ"), ("م", "مِيمْ"),
+    ("ن", "نُونْ"), ("و", "وَاوْ"), ("ہ", "هَاءْ"), ("ء", "هَمْزَةْ"), ("ی", "يَاءْ"), ("ے", "يَاءْ"),
+]
+EXTRA_ITEMS = [("لا", "لَامْ أَلِفْ"), ("ة", "تَاءْ مَرْبُوطَةْ"), ("آ", "أَلِفْ مَمْدُودَةْ"),
+               ("ى", "أَلِفْ مَقْصُورَةْ")]
+ALPHABET_ITEMS = LETTERS + EXTRA_ITEMS  # 34 items, one per segment
+
+ALIF_ENDS = [81, 212, 342, 480, 619, 747, 902, 1050, 1192, 1344, 1488, 1622, 1771, 1927, 2091, 2229, 2384,
+             2521, 2674, 2817, 2959, 3105, 3249, 3386, 3528, 3671, 3804, 3941, 4077, 4236, 4469, 4670, 4872,
+             5201]
+# The circle ends segments 33 and 34 earlier than the voice does.
+CIRCLE_ENDS = ALIF_ENDS[:32] + [4808, 5137]
+
+# Letters with dots: the dotted letters, then groups that differ only by their dots.
+DOTS_ITEMS = [
+    ("ب", "بَاءْ"), ("ت", "تَاءْ"), ("ث", "ثَاءْ"), ("ج", "جِيمْ"), ("خ", "خَاءْ"), ("ذ", "ذَالْ"),
+    ("ز", "زَايْ"), ("ش", "شِينْ"), ("ض", "ضَادْ"), ("ظ", "ظَاءْ"), ("غ", "غَيْنْ"), ("ف", "فَاءْ"),
+    ("ق", "قَافْ"), ("ن", "نُونْ"), ("ی", "يَاءْ"), ("ة", "تَاءْ مَرْبُوطَةْ"),
+    ("ح ج خ", "حَاءْ، جِيمْ، خَاءْ"), ("د ذ", "دَالْ، ذَالْ"), ("ر ز", "رَاءْ، زَايْ"),
+    ("س ش", "سِينْ، شِينْ"), ("ص ض", "صَادْ، ضَادْ"), ("ع غ", "عَيْنْ، غَيْنْ"),
+]
+DOTS_LAST_END = 4669
+DOTS_ENDS = [round(DOTS_LAST_END * k / len(DOTS_ITEMS)) for k in range(1, len(DOTS_ITEMS) + 1)]
+
+# Joined letters: two letters written together, recited letter by letter.
+JOINED_ITEMS = [
+    ("با", "بَاءْ أَلِفْ"), ("بت", "بَاءْ تَاءْ"), ("تب", "تَاءْ بَاءْ"), ("ثم", "ثَاءْ مِيمْ"),
+    ("جب", "جِيمْ بَاءْ"), ("حج", "حَاءْ جِيمْ"), ("خط", "خَاءْ طَاءْ"), ("سب", "سِينْ بَاءْ"),
+    ("شم", "شِينْ مِيمْ"), ("صف", "صَادْ فَاءْ"), ("طب", "طَاءْ بَاءْ"), ("عم", "عَيْنْ مِيمْ"),
+    ("فن", "فَاءْ نُونْ"), ("قل", "قَافْ لَامْ"),
+]
+JOINED_ENDS = [227, 524, 875, 1131, 1374, 1707, 2016, 2331, 2669, 3020, 3386, 3752, 4094, 4433]
+
+# Heading sounds (Urdu stand-ins for the teacher's headings).
+HEADINGS = {
+    "mufradaat": "حروفِ مفردات",
+    "betarteeb_huruf": "بے ترتیب حروف",
+    "bismillahirrahmanirrahim": "بسم اللہ الرحمن الرحیم",
+    "milihuisakle_only": "ملی ہوئی شکلیں۔ " + "، ".join(t for t, _ in JOINED_ITEMS),
+    "Neele_rung_wale": "نیلے رنگ والے حروف",
+    "dopaish_": "دو پیش",
+}
+
+# --- layout: a grid of item buttons, read right to left, top to bottom
+COLS = 5
+CELL = 140
+BTN = 120
+GRID_TOP = 250
+
+
+def cell_xy(i, cols=COLS, top=GRID_TOP, cell=CELL):
+    row, col = divmod(i, cols)
+    left = (STAGE_W - cols * cell) / 2
+    x = left + (cols - 1 - col) * cell + (cell - BTN) / 2
+    return round(x), top + row * cell
+
+
+def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
+    page = book.clip(sid)
+    page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
+                                        rect(0, -60, STAGE_W, 250, fill="darkGreen", radius=60)]))
+    page.place(book.caption(f"{sid}_title", title, font="urdu", size=64, color="white", width=STAGE_W,
+                            height=150), y=0)
+    page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=26, color="gold", width=STAGE_W), y=150)
+    return page
+
+
+def item_button(book, sid, text, size=72, w=BTN, h=BTN):
+    b = book.button(sid)
+    b.data["children"] = []
+    b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
+    b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color="ink", width=w,
+                         height=h), y=-8)
+    return b
+
+
+def recitation(book, track_id, items, ends, forms, frame1_stops_all=False):
+    """A recitation track whose segment k speaks items[k-1] (Arabic), fitted inside the segment."""
+    trk = book.track(track_id, "recitation", ends, forms, frame1_stops_all=frame1_stops_all)
+    labels = [2] + [e + 1 for e in ends[:-1]]
+    spans = []
+    for k, ((_, spoken), start, end) in enumerate(zip(items, labels, ends), 1):
+        name = f"{track_id}_{k}"
+        book.speech(name, spoken, "ar", fit_seconds=(end - start + 1) / FRAME_RATE)
+        spans.append({"sound": name, "from": start, "to": end})
+    trk.data["audio"] = spans
+    return trk
+
+
+def build(book):
+    for name, text in HEADINGS.items():
+        book.speech(name, text, "ur")
+    build_alphabet_page(book)
+    build_random_letters(book)
+    build_dots_page(book)
+    build_joined_page(book)
+
+
+# --- frame 2: the single letters
+
+def build_alphabet_page(book):
+    recitation(book, "mcAlifSnd", ALPHABET_ITEMS, ALIF_ENDS, "alphabet", frame1_stops_all=True)
+
+    page = page_art(book, "mcWardmala", "حروفِ مفردات", "Single letters")
+    con = book.clip("mcWardmala_btns")
+    spots = []
+    for i, (text, _) in enumerate(ALPHABET_ITEMS):
+        x, y = cell_xy(i, cols=5, top=GRID_TOP, cell=126)
+        b = item_button(book, f"btnAlif{i + 1}", text, size=64, w=112, h=112)
+        con.place(b, f"btn{i + 1}", x=x, y=y)
+        spots.append((x, y))
+    page.place(con, "mcBtnCon")
+
+    # The circle: a dot that runs right to left under the letter of the segment.
+    circle = book.track("mcAlifCircle", "indicator", CIRCLE_ENDS, "gamePage",
+                        frames=CIRCLE_ENDS[-1])
+    dot = book.shape("mcAlifCircle_dot", [ellipse(-14, -14, 28, 28, fill="orange", stroke="white",
+                                                  stroke_width=3)])
+    labels = [2] + [e + 1 for e in CIRCLE_ENDS[:-1]]
+    keys = []
+    for (x, y), start, end in zip(spots, labels, CIRCLE_ENDS):
+        keys.append([start, x + 100, y + 104])
+        keys.append([end, x + 12, y + 104])
+    circle.place(dot, "pointer", 2, CIRCLE_ENDS[-1], motion=keys)
+    page.place(circle, "mcIndicator")
+
+    book.pager_page(2, page)
+    book.pager_place(2, "mcAlifSnd", "mcSound1", below="clip")
+
+
+# --- frame 3: the letters out of order (the game page)
+
+def build_random_letters(book):
+    tile = book.clip("mcLetterTile", frames=len(LETTERS))
+    tile.place(book.panel("mcLetterTile_bg", BTN, BTN, fill="lightBlue", radius=24, stroke="blue",
+                          stroke_width=4))
+    for n, (text, _) in enumerate(LETTERS, 1):
+        tile.place(book.caption(f"mcLetterTile_{n}", text, font="arabic", size=72, color="ink", width=BTN,
+                                height=BTN), frm=n, to=n, y=-8)
+
+    page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
+    alim = book.clip("mcRandomAlim_grid")
+    for i in range(len(LETTERS)):
+        x, y = cell_xy(i, top=0)
+        alim.place(tile, f"tile{i + 1}", x=x, y=y)
+    page.place(alim, "mcRandomAlim", y=GRID_TOP + 30)
+
+    musk = book.clip("mcMuskButton")
+    musk.place(book.shape("mcMuskButton_art", [
+        rect(0, 0, 96, 96, fill="orange", radius=48),
+        polygon([(22, 38), (40, 38), (60, 20), (60, 76), (40, 58), (22, 58)], fill="white"),
+        rect(68, 34, 6, 28, fill="white", radius=3),
+    ]))
+    page.place(musk, "btnMusk", x=30, y=150)
+
+    book.pager_page(3, page)
+
+
+# --- frame 4: the letters with dots
+
+def build_dots_page(book):
+    recitation(book, "sndDots", DOTS_ITEMS, DOTS_ENDS, "stopAll")
+    page = page_art(book, "mcNukteExcercise", "نقطے والے حروف", "Letters with dots")
+    page.data["class"] = "mcNukteExcercise"
+    page.set_props(form="without", container="btnCon1", heading="bismillahirrahmanirrahim", headingFirst=False)
+    con = book.clip("mcNukteExcercise_btns")
+    for i, (text, _) in enumerate(DOTS_ITEMS):
+        if i < 16:
+            x, y = cell_xy(i, cols=4, top=GRID_TOP, cell=150)
+            b = item_button(book, f"btnDots{i + 1}", text, size=72, w=130, h=130)
+        else:
+            j = i - 16
+            row, col = divmod(j, 2)
+            x = 390 - col * 340 + 20
+            y = GRID_TOP + 4 * 150 + row * 100
+            b = item_button(book, f"btnDots{i + 1}", text, size=52, w=300, h=88)
+        con.place(b, f"btn{i + 1}", x=x, y=y)
+    page.place(con, "btnCon1")
+    book.pager_page(4, page)
+    book.pager_place(4, "sndDots", "mcSound1", below="clip")
+
+
+# --- frame 5: the joined letters
+
+def build_joined_page(book):
+    recitation(book, "mcSnd2Sakal", JOINED_ITEMS, JOINED_ENDS, "plain")
+    page = page_art(book, "mcMurakkabaad", "", "Joined letters")
+    # The heading clip: the title fades in over ten frames, then the whole board is recited.
+    head = book.clip("shape244", frames=10)
+    title = book.caption("shape244_title", "حروفِ مرکبات", font="urdu", size=64, color="white",
+                         width=STAGE_W, height=150)
+    for f in range(1, 11):
+        head.place(title, "title", frm=f, to=f, alpha=round(f / 10, 2))
+    page.place(head, "heading")
+
+    con = book.clip("mcMurakkabaad_btns")
+    for i, (text, _) in enumerate(JOINED_ITEMS):
+        x, y = cell_xy(i, cols=4, top=GRID_TOP, cell=160)
+        con.place(item_button(book, f"btnJoined{i + 1}", text, size=72, w=140, h=130), f"btn{i + 1}", x=x, y=y)
+    page.place(con, "btnCon1")
+
+    board = book.rounded_button("btnTakhtiButton", 420, 100, caption="پوری تختی سنیں", font="urdu", size=40,
+                                fill="orange")
+    page.place(board, "btn_takhtino11", x=(STAGE_W - 420) // 2, y=GRID_TOP + 4 * 160 + 20)
+    book.pager_page(5, page)
+    book.pager_place(5, "mcSnd2Sakal", "mcSound1", below="clip")
