@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Clip.h"
+#include "core/Library.h"
 #include "core/Sound.h"
 
 namespace rt {
@@ -93,6 +94,10 @@ private:
     void frame1();
     void frame2();
     void frame12();
+    // Sends the page's indicator track (clip.mcIndi1) and recitation track
+    // (mcSound1) to their frame 1, stopped, where present.
+    void rewindPageTracks();
+    rt::Library* lib() const;
     std::unique_ptr<Constants> constants_;
     std::unique_ptr<RateApplication> rateApp_;
 };

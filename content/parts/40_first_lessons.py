@@ -62,7 +62,12 @@ HEADINGS = {
 COLS = 5
 CELL = 140
 BTN = 120
-GRID_TOP = 250
+GRID_TOP = 255
+TITLE_Y = 84
+TITLE_W = 540   # left of the shell's bookmark controls at the top right
+ALIF_CELL = 126   # the alphabet page's 34 letters: 5 across, 7 down
+ALIF_BTN = 110
+GLYPH_LIFT = 0.45
 
 
 def cell_xy(i, cols=COLS, top=GRID_TOP, cell=CELL):
@@ -74,11 +79,13 @@ def cell_xy(i, cols=COLS, top=GRID_TOP, cell=CELL):
 
 def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     page = book.clip(sid)
+    # The shell's top bar covers y 0..95: the title band starts under it.
     page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
-                                        rect(0, -60, STAGE_W, 250, fill="darkGreen", radius=60)]))
-    page.place(book.caption(f"{sid}_title", title, font="urdu", size=64, color="white", width=STAGE_W,
-                            height=150), y=0)
-    page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=26, color="gold", width=STAGE_W), y=150)
+                                        rect(0, -60, STAGE_W, 300, fill="darkGreen", radius=60)]))
+    if title:
+        page.place(book.caption(f"{sid}_title", title, font="urdu", size=46, color="white", width=TITLE_W,
+                                height=100), y=TITLE_Y)
+    page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=24, color="gold", width=TITLE_W), y=192)
     return page
 
 
@@ -86,8 +93,9 @@ def item_button(book, sid, text, size=72, w=BTN, h=BTN):
     b = book.button(sid)
     b.data["children"] = []
     b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
+    # Amiri Quran's line box is tall: lift the glyphs to the middle of the plate.
     b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color="ink", width=w,
-                         height=h), y=-8)
+                         height=h), y=-round(size * GLYPH_LIFT))
     return b
 
 
@@ -122,24 +130,25 @@ def build_alphabet_page(book):
     con = book.clip("mcWardmala_btns")
     spots = []
     for i, (text, _) in enumerate(ALPHABET_ITEMS):
-        x, y = cell_xy(i, cols=5, top=GRID_TOP, cell=126)
-        b = item_button(book, f"btnAlif{i + 1}", text, size=64, w=112, h=112)
+        x, y = cell_xy(i, cols=5, top=GRID_TOP, cell=ALIF_CELL)
+        b = item_button(book, f"btnAlif{i + 1}", text, size=64, w=ALIF_BTN, h=ALIF_BTN)
         con.place(b, f"btn{i + 1}", x=x, y=y)
         spots.append((x, y))
-    page.place(con, "mcBtnCon")
 
-    # The circle: a dot that runs right to left under the letter of the segment.
+    # The circle: a dot that runs right to left in the gap under the letter of the segment. It
+    # stands below the letters, so that a tap always reaches the letter it is on.
     circle = book.track("mcAlifCircle", "indicator", CIRCLE_ENDS, "gamePage",
                         frames=CIRCLE_ENDS[-1])
-    dot = book.shape("mcAlifCircle_dot", [ellipse(-14, -14, 28, 28, fill="orange", stroke="white",
-                                                  stroke_width=3)])
+    dot = book.shape("mcAlifCircle_dot", [ellipse(-8, -8, 16, 16, fill="orange")])
     labels = [2] + [e + 1 for e in CIRCLE_ENDS[:-1]]
     keys = []
+    gap_y = ALIF_BTN + (ALIF_CELL - ALIF_BTN) // 2
     for (x, y), start, end in zip(spots, labels, CIRCLE_ENDS):
-        keys.append([start, x + 100, y + 104])
-        keys.append([end, x + 12, y + 104])
+        keys.append([start, x + ALIF_BTN - 10, y + gap_y])
+        keys.append([end, x + 10, y + gap_y])
     circle.place(dot, "pointer", 2, CIRCLE_ENDS[-1], motion=keys)
     page.place(circle, "mcIndicator")
+    page.place(con, "mcBtnCon")
 
     book.pager_page(2, page)
     book.pager_place(2, "mcAlifSnd", "mcSound1", below="clip")
@@ -153,7 +162,7 @@ def build_random_letters(book):
                           stroke_width=4))
     for n, (text, _) in enumerate(LETTERS, 1):
         tile.place(book.caption(f"mcLetterTile_{n}", text, font="arabic", size=72, color="ink", width=BTN,
-                                height=BTN), frm=n, to=n, y=-8)
+                                height=BTN), frm=n, to=n, y=-round(72 * GLYPH_LIFT))
 
     page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
     alim = book.clip("mcRandomAlim_grid")
@@ -189,8 +198,8 @@ def build_dots_page(book):
             j = i - 16
             row, col = divmod(j, 2)
             x = 390 - col * 340 + 20
-            y = GRID_TOP + 4 * 150 + row * 100
-            b = item_button(book, f"btnDots{i + 1}", text, size=52, w=300, h=88)
+            y = GRID_TOP + 4 * 150 + row * 96
+            b = item_button(book, f"btnDots{i + 1}", text, size=44, w=300, h=88)
         con.place(b, f"btn{i + 1}", x=x, y=y)
     page.place(con, "btnCon1")
     book.pager_page(4, page)
@@ -204,10 +213,10 @@ def build_joined_page(book):
     page = page_art(book, "mcMurakkabaad", "", "Joined letters")
     # The heading clip: the title fades in over ten frames, then the whole board is recited.
     head = book.clip("shape244", frames=10)
-    title = book.caption("shape244_title", "حروفِ مرکبات", font="urdu", size=64, color="white",
-                         width=STAGE_W, height=150)
+    title = book.caption("shape244_title", "حروفِ مرکبات", font="urdu", size=46, color="white",
+                         width=TITLE_W, height=100)
     for f in range(1, 11):
-        head.place(title, "title", frm=f, to=f, alpha=round(f / 10, 2))
+        head.place(title, "title", frm=f, to=f, y=TITLE_Y, alpha=round(f / 10, 2))
     page.place(head, "heading")
 
     con = book.clip("mcMurakkabaad_btns")

@@ -1,5 +1,6 @@
-"""The bookmark clip mcBookMe, on every pager frame: the ribbon in the page's top right corner, the
-list button beside it, and the list window, a sheet over the page with one row per marked page.
+"""The bookmark clip mcBookMe, on every pager frame: the ribbon hanging from the main screen's top
+bar at the right, the list button beside it, and the list window, a sheet over the page (between the
+top bar and the toolbar) with one row per marked page.
 
 The rows (BarBgBookRow, made by the app) stand from y 162 of the row container down; the list
 scrolls through a window 610 high, so rows show between y 162 and 772 of the sheet. The sheet's
@@ -12,6 +13,7 @@ ROWS_TOP = 162        # the first row's y in the row container
 ROWS_BOTTOM = ROWS_TOP + 610
 RIBBON_W, RIBBON_H = 104, 170
 BTN = 112             # round controls, as big as the toolbar's
+TOP_BAR_H = 96        # the main screen's top bar (links, exit, help) stands above the pager
 
 
 def ribbon_art(fill, mark):
@@ -58,9 +60,9 @@ def build(book):
     window = build_window(book)
 
     me = book.clip("mcBookMe", cls="mcBookMe")
-    me.place(window, "mcWinBookList", x=0, y=0)
-    me.place(open_list, "btnBookmarks", x=STAGE_W - RIBBON_W - 16 - BTN - 14, y=14)
-    me.place(ribbon, "mcBookMark", x=STAGE_W - RIBBON_W - 16, y=0)
+    me.place(window, "mcWinBookList", x=0, y=TOP_BAR_H)
+    me.place(open_list, "btnBookmarks", x=STAGE_W - RIBBON_W - 16 - BTN - 14, y=TOP_BAR_H + 14)
+    me.place(ribbon, "mcBookMark", x=STAGE_W - RIBBON_W - 16, y=TOP_BAR_H - 4)
 
     # On every page, above the page and its tracks.
     book.pager().place(me, "mcBookMe", 1, PAGER_FRAMES)
@@ -91,15 +93,18 @@ def build_window(book):
     band_h = ROWS_BOTTOM - ROWS_TOP + 12
     # Under the rows: the sheet and the band the rows scroll in.
     win.place(book.shape("mcWinBookList_sheet", [
-        rect(0, 0, STAGE_W, TOOLBAR_TOP, fill="paper"),
+        rect(0, 0, STAGE_W, TOOLBAR_TOP - TOP_BAR_H, fill="paper"),
         rect(20, ROWS_TOP - 6, STAGE_W - 40, band_h, fill="lightGreen", radius=30),
     ]))
     win.place(book.clip("mcWinBookListRows"), "mcCon")
     # Over the rows: the header above the band and the footer below it.
-    win.place(book.shape("mcWinBookList_cover", [
-        rect(0, -40, STAGE_W, ROWS_TOP - 6 + 40, fill="paper"),
-        rect(0, -40, STAGE_W, 190, fill="darkGreen", radius=40),
-        rect(0, ROWS_TOP - 6 + band_h, STAGE_W, TOOLBAR_TOP - (ROWS_TOP - 6 + band_h), fill="paper"),
+    # Two shapes, not one: a shape takes taps over the whole box around its items.
+    win.place(book.shape("mcWinBookList_header", [
+        rect(0, -TOP_BAR_H, STAGE_W, ROWS_TOP - 6 + TOP_BAR_H, fill="paper"),
+        rect(0, -40, STAGE_W, 180, fill="darkGreen", radius=40),
+    ]))
+    win.place(book.shape("mcWinBookList_footer", [
+        rect(0, ROWS_TOP - 6 + band_h, STAGE_W, TOOLBAR_TOP - TOP_BAR_H - (ROWS_TOP - 6 + band_h), fill="paper"),
     ]))
     # A red ribbon in the header says what the list holds.
     win.place(book.shape("mcWinBookList_badge", ribbon_art("red", [star(RIBBON_W / 2, 66, 38, "gold")])),

@@ -1,0 +1,30 @@
+#include "clips/indicators/IndicatorTrack.h"
+
+#include "AppClasses.h"
+#include "Tiravel.h"
+#include "clips/recitation/RecitationTrack.h"
+
+IndicatorTrack::IndicatorTrack(const rt::ClipInit& init) : MovieClip(init) {
+    addFrameScript(1, [this] { stop(); });
+    const rt::TrackRecord* rec = track();
+    if (!rec) return;
+    for (int f : rec->stops)
+        if (f > 1) addFrameScript(f, [this] { stop(); });
+    for (size_t i = 0; i < rec->ends.size(); ++i) {
+        rt::EndForm form = i < rec->forms.size() ? rec->forms[i] : rt::EndForm::PlainReplay;
+        if (rec->ends[i] > 1) addFrameScript(rec->ends[i], [this, form] { segmentEnd(form); });
+    }
+}
+
+void IndicatorTrack::segmentEnd(rt::EndForm form) {
+    stop();
+    if (form == rt::EndForm::StopOnly || !Tiravel::LOOPING) return;
+    bool gameTest = form == rt::EndForm::GamePageReplay || form == rt::EndForm::AlphabetReplay;
+    if (gameTest && RecitationTrack::pagerOnGamePage()) return;
+    gotoAndPlay(Tiravel::FRAME_STR);
+}
+
+[[maybe_unused]] static const bool kIndicatorTrackRegistered = app::AppClasses::addFactory(
+    rt::ClassRegistry::kIndicatorTrack,
+    [](const rt::ClipInit& i) -> std::shared_ptr<rt::MovieClip> { return std::make_shared<IndicatorTrack>(i); });
+TIRAVEL_REGISTER(IndicatorTrack);

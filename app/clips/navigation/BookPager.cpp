@@ -1,0 +1,167 @@
+#include "clips/navigation/BookPager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AppClasses.h"
+#include "Constants.h"
+#include "Tiravel.h"
+#include "core/KineticScroller.h"
+#include "core/Runtime.h"
+
+namespace {
+
+// The pages whose clip scrolls: the long text pages and the chapter index.
+constexpr int kScrollable[] = {1,  3,  7,  9,  10, 12, 15, 18, 19, 21, 22, 25, 28, 32, 36, 40, 42, 43,
+                               44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 58, 60, 61, 62, 65, 66, 67,
+                               68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 82, 84, 86, 90};
+static_assert(std::size(kScrollable) == 53);
+
+int cut(double v) { return static_cast<int>(v); }
+
+}  // namespace
+
+bool BookPager::isScrollablePage(int page) {
+    return std::binary_search(std::begin(kScrollable), std::end(kScrollable), page);
+}
+
+BookPager::BookPager(const rt::ClipInit& init) : MovieClip(init) {
+    addFrameScript(1, [this] { arriveIndex(); });
+    for (int page = 2; page < kPageCount; ++page) addFrameScript(page, [this, page] { arrive(page); });
+    addFrameScript(kPageCount, [this] { arriveDonation(); });
+}
+
+BookPager::~BookPager() {
+    if (listeningForRelease_ && rt::Runtime::hasCurrent())
+        rt::Runtime::current().stage().removeEventListener(rt::EventType::POINTER_UP, this, &BookPager::onTouchUp);
+}
+
+void BookPager::startScrollTimer() {
+    if (!rt::Runtime::hasCurrent()) return;
+    rt::Runtime::current().setTimeout(kScrollDelayMs, [this] { setClipScroll(); }, lifeToken());
+}
+
+void BookPager::arrive(int page) {
+    stop();
+    Tiravel::stopAllSound();
+    if (isScrollablePage(page)) startScrollTimer();
+}
+
+void BookPager::arriveIndex() {
+    _mouseOver = false;
+    stY = 0;
+    stop();
+    Tiravel::stopAllSound();
+    if (rt::Runtime::hasCurrent()) rt::Runtime::current().platform().setTouchPointInput();
+    if (auto* mask = getChildByName("mcMask")) mask->visible = false;
+    _x = 0;
+    _y = 0;
+    wireChapterButtons();
+    startScrollTimer();
+}
+
+void BookPager::arriveDonation() {
+    if (rt::Runtime::hasCurrent()) rt::Runtime::current().platform().setTouchPointInput();
+    stop();
+    Tiravel::stopAllSound();
+    auto* paypal = getChildByName("btnPaypal");
+    auto* bank = getChildByName("btnBankTransfer");
+    if (paypal) paypal->addEventListener(rt::EventType::TAP, this, &BookPager::payPalHandler);
+    if (bank) bank->addEventListener(rt::EventType::TAP, this, &BookPager::bankHandler);
+    if (Constants::isGooglePlayStore) {
+        if (paypal) paypal->visible = false;
+        if (bank) bank->visible = false;
+    }
+}
+
+void BookPager::wireChapterButtons() {
+    auto* page = dynamic_cast<rt::Container*>(pageClip());
+    auto* chapters = page ? page->child<rt::Container>("mcChaptersBtn") : nullptr;
+    if (!chapters) return;
+    for (auto& c : chapters->children()) {
+        if (!dynamic_cast<rt::SimpleButton*>(c.get())) continue;
+        c->addEventListener(rt::EventType::POINTER_DOWN, this, &BookPager::downHandler);
+        c->addEventListener(rt::EventType::POINTER_UP, this, &BookPager::gotoChapter);
+    }
+}
+
+// --- scrolling
+
+void BookPager::setClipScroll() {
+    if (auto* c = pageClip()) setScroller(c);
+}
+
+void BookPager::setScroller(rt::DisplayObject* content) {
+    if (!content) return;
+    content->addEventListener(rt::EventType::POINTER_DOWN, this, &BookPager::onTouchDown);
+    content->addEventListener(rt::EventType::POINTER_MOVE, this, &BookPager::onTouchMove);
+    if (rt::Runtime::hasCurrent()) {
+        rt::Runtime::current().stage().addEventListener(rt::EventType::POINTER_UP, this, &BookPager::onTouchUp);
+        listeningForRelease_ = true;
+    }
+    if (!_scroller) _scroller = std::make_unique<rt::KineticScroller>();
+    rt::ScrollerOptions o;
+    o.windowWidth = 750;
+    o.windowHeight = 1334;
+    o.holdDistance = 10;
+    o.stickToFinger = false;
+    o.easeDuration = 0.5;
+    o.scrollPercent = 0;
+    _scroller->bind(content, o);
+}
+
+void BookPager::onTouchDown(rt::PointerEvent& e) {
+    if (_mouseOver) return;
+    if (_scroller) _scroller->touchDown(e.stageY);
+    _mouseOver = true;
+    auto* c = pageClip();
+    stY = cut(std::abs(c ? c->y : 0.0));
+}
+
+void BookPager::onTouchMove(rt::PointerEvent& e) {
+    if (_mouseOver && _scroller) _scroller->touchMove(e.stageY);
+}
+
+void BookPager::onTouchUp(rt::PointerEvent& e) {
+    if (_scroller) _scroller->touchUp(e.stageY);
+    _mouseOver = false;
+}
+
+int BookPager::getDiff() const {
+    auto* c = pageClip();
+    double now = std::abs(c ? c->y : 0.0);
+    return cut(std::abs(double(stY) - now));
+}
+
+// --- chapter index
+
+void BookPager::downHandler(rt::PointerEvent& e) {
+    auto* c = pageClip();
+    _x = cut(e.stageX);
+    _y = cut(c ? c->y : 0.0);
+}
+
+void BookPager::gotoChapter(rt::PointerEvent& e) {
+    auto* c = pageClip();
+    int dx = cut(std::abs(double(_x) - e.stageX));
+    int dy = cut(std::abs(double(_y) - (c ? c->y : 0.0)));
+    if (dx > kChapterTapLimit || dy > kChapterTapLimit) return;
+    auto* button = e.currentAs<rt::DisplayObject>();
+    if (!button) return;
+    std::string suffix = button->name;
+    if (auto at = suffix.find("btn"); at != std::string::npos) suffix.erase(at, 3);
+    gotoAndStop("_" + suffix);
+    if (auto* doc = Tiravel::getInstance()) doc->manageNP();
+}
+
+// --- donation page
+
+void BookPager::payPalHandler(rt::Event&) {
+    if (auto* popup = getChildByName("mcPopup")) popup->visible = true;
+}
+
+void BookPager::bankHandler(rt::Event&) {
+    if (auto* popup = getChildByName("mcPopup2")) popup->visible = true;
+}
+
+TIRAVEL_REGISTER(BookPager);

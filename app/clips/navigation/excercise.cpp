@@ -1,0 +1,5 @@
+#include "clips/navigation/excercise.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(excercise);

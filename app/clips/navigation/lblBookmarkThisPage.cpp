@@ -1,0 +1,5 @@
+#include "clips/navigation/lblBookmarkThisPage.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(lblBookmarkThisPage);

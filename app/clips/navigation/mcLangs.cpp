@@ -1,0 +1,5 @@
+#include "clips/navigation/mcLangs.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcLangs);

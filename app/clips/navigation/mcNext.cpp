@@ -1,0 +1,5 @@
+#include "clips/navigation/mcNext.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcNext);

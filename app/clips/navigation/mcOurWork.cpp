@@ -1,0 +1,5 @@
+#include "clips/navigation/mcOurWork.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcOurWork);

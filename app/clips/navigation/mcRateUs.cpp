@@ -1,0 +1,5 @@
+#include "clips/navigation/mcRateUs.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcRateUs);

@@ -1,0 +1,5 @@
+#include "clips/navigation/mcSendFeedback.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcSendFeedback);

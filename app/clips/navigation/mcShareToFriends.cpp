@@ -1,0 +1,5 @@
+#include "clips/navigation/mcShareToFriends.h"
+
+#include "AppClasses.h"
+
+TIRAVEL_REGISTER(mcShareToFriends);

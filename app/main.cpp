@@ -1,0 +1,127 @@
+// tiravel: the program. Loads the content pack, registers the app's classes,
+// shows the root symbol and runs it in a window, or headless on a script.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "AppClasses.h"
+#include "BuildSettings.h"
+#include "content/PackLoader.h"
+#include "headless/HeadlessRunner.h"
+#include "headless/Script.h"
+#include "sdl/Host.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: tiravel [options]\n"
+    "  --content DIR      the content pack (default: the pack built next to the program)\n"
+    "  --headless SCRIPT  run without a window, driven by a script of input\n"
+    "  --trace FILE       write a trace of what the app does, one line per event\n"
+    "  --shots DIR        where the script's screenshots go (default: the current folder)\n"
+    "  --platform NAME    answer the platform query with iOS or Android\n"
+    "  --store DIR        the settings store folder (default: $TIRAVEL_STORE_DIR, else\n"
+    "                     the platform's preference folder)\n"
+    "  --share DIR        where shares are written (default: $TIRAVEL_SHARE_DIR, else\n"
+    "                     <store>/share)\n"
+    "  --window WxH       the window's first size (default 450x800)\n"
+    "  --help             this text\n";
+
+std::string defaultContent() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "./";
+    SDL_free(base);
+    return (std::filesystem::path(dir) / "pack").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content, script, shots;
+    rt::sdl::HostOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tiravel: %s needs a value\n%s", name, kUsage);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--content") content = value("--content");
+        else if (a == "--headless") script = value("--headless");
+        else if (a == "--trace") opt.tracePath = value("--trace");
+        else if (a == "--shots") shots = value("--shots");
+        else if (a == "--store") opt.storeDir = value("--store");
+        else if (a == "--share") opt.shareDir = value("--share");
+        else if (a == "--platform") {
+            opt.platform = value("--platform");
+            if (opt.platform != "iOS" && opt.platform != "Android") {
+                std::fprintf(stderr, "tiravel: --platform takes iOS or Android, not '%s'\n", opt.platform.c_str());
+                return 2;
+            }
+        } else if (a == "--window") {
+            std::string v = value("--window");
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 50 || h < 50 || w > 10000 || h > 10000) {
+                std::fprintf(stderr, "tiravel: --window takes WIDTHxHEIGHT, not '%s'\n", v.c_str());
+                return 2;
+            }
+            opt.windowW = w;
+            opt.windowH = h;
+        } else {
+            std::fprintf(stderr, "tiravel: unknown option '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
+    opt.headless = !script.empty();
+    opt.rating.googlePlayDetails = settings::GOOGLE_PLAY_DETAILS;
+    opt.rating.appStorePrefix = settings::APP_STORE_APP_PREFIX;
+    if (content.empty()) content = defaultContent();
+
+    std::vector<rt::headless::Command> commands;
+    if (opt.headless) {
+        try {
+            commands = rt::headless::loadScript(script);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tiravel: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    rt::Pack pack;
+    try {
+        pack = rt::loadPack(content);
+    } catch (const rt::PackError& e) {
+        std::fprintf(stderr, "tiravel: the content pack %s is refused: %s\n", content.c_str(), e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tiravel: cannot load the content pack %s: %s\n", content.c_str(), e.what());
+        return 3;
+    }
+
+    try {
+        rt::sdl::Host host(pack, opt);
+        std::string error;
+        if (!host.init(error)) {
+            std::fprintf(stderr, "tiravel: %s\n", error.c_str());
+            return 4;
+        }
+        host.start(app::AppClasses::registry());
+        if (opt.headless) {
+            rt::headless::HeadlessRunner runner(host, shots);
+            return runner.run(commands) == 0 ? 0 : 1;
+        }
+        return host.runWindow();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tiravel: stopped by an error: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,131 @@
+#include "headless/HeadlessRunner.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace rt::headless {
+
+namespace {
+std::string num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(sdl::Host& host, std::string shotsDir) : host_(host), shotsDir_(std::move(shotsDir)) {}
+
+void HeadlessRunner::tick() {
+    Runtime& rt = host_.runtime();
+    auto before = rt.tickCount();
+    rt.advance(rt.frameIntervalMs());
+    if (rt.tickCount() == before) rt.tick();  // never an input without its tick
+    host_.afterTick();
+    host_.drawFrame();
+}
+
+void HeadlessRunner::waitFor(double ms) {
+    Runtime& rt = host_.runtime();
+    double end = rt.now() + ms;
+    double interval = rt.frameIntervalMs();
+    while (rt.now() + interval <= end + 1e-6 && !host_.platform().exitRequested()) tick();
+    // The rest of the time, short of a whole frame, passes without a tick.
+    if (end > rt.now()) {
+        auto before = rt.tickCount();
+        rt.advance(end - rt.now());
+        if (rt.tickCount() != before) {
+            host_.afterTick();
+            host_.drawFrame();
+        }
+    }
+}
+
+bool HeadlessRunner::shot(const std::string& file) {
+    fs::path p = fs::path(shotsDir_.empty() ? "." : shotsDir_) / file;
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    host_.drawFrame();
+    auto b = host_.screenshot();
+    bool ok = b && sdl::savePng(*b, p.string());
+    host_.trace().line("shot " + p.string() + " " + (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +
+                       (ok ? "" : " FAILED"));
+    if (!ok) std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
+    return ok;
+}
+
+int HeadlessRunner::run(const std::vector<Command>& commands) {
+    Runtime& rt = host_.runtime();
+    int rc = 0;
+    for (const Command& c : commands) {
+        if (host_.platform().exitRequested()) {
+            host_.trace().line("script stopped: the app exited");
+            break;
+        }
+        if (c.kind != Command::Shot) host_.trace().line("input " + c.source);
+        switch (c.kind) {
+        case Command::Tap:
+            rt.pointerDown(c.a[0], c.a[1]);
+            rt.pointerUp(c.a[0], c.a[1]);
+            tick();
+            break;
+        case Command::Press:
+            rt.pointerDown(c.a[0], c.a[1]);
+            tick();
+            break;
+        case Command::Move:
+            rt.pointerMove(c.a[0], c.a[1]);
+            tick();
+            break;
+        case Command::Release:
+            rt.pointerUp(c.a[0], c.a[1]);
+            tick();
+            break;
+        case Command::Drag: {
+            double interval = rt.frameIntervalMs();
+            int steps = std::max(1, int(std::lround(c.a[4] / interval)));
+            rt.pointerDown(c.a[0], c.a[1]);
+            tick();
+            for (int i = 1; i <= steps; ++i) {
+                double t = double(i) / steps;
+                rt.pointerMove(c.a[0] + (c.a[2] - c.a[0]) * t, c.a[1] + (c.a[3] - c.a[1]) * t);
+                tick();
+            }
+            rt.pointerUp(c.a[2], c.a[3]);
+            tick();
+            break;
+        }
+        case Command::Wait: waitFor(c.a[0]); break;
+        case Command::Type:
+            for (char32_t ch : toU32(c.text)) {
+                if (ch < 128) rt.keyDown(unsigned(ch), keyCodeFor(unsigned(ch)));
+                rt.textInput(toUtf8(std::u32string(1, ch)));
+            }
+            tick();
+            break;
+        case Command::Key:
+            rt.keyDown(c.code, keyCodeFor(c.code));
+            tick();
+            break;
+        case Command::Shot:
+            if (!shot(c.text)) rc = 1;
+            break;
+        }
+    }
+    // Output to a file (SDL's disk driver) is given the time to play out what
+    // was started, so the file holds it.
+    if (host_.audio().driver() == "disk") {
+        Uint64 start = SDL_GetTicks64();
+        while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000) SDL_Delay(10);
+        SDL_Delay(100);
+    }
+    host_.trace().line("end of script (" + num(double(rt.tickCount())) + " ticks)");
+    return rc;
+}
+
+}  // namespace rt::headless

@@ -1,0 +1,31 @@
+#pragma once
+// Scripts of input for headless runs, one command a line; '#' starts a
+// comment, blank lines are skipped. Coordinates are canvas units, times
+// milliseconds:
+//   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 MS
+//   wait MS | type TEXT | key CODE (a number, or Enter, Backspace, Escape,
+//   Tab, Space) | shot FILE (a PNG in the shots folder)
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rt::headless {
+
+struct Command {
+    enum Kind { Tap, Press, Move, Release, Drag, Wait, Type, Key, Shot } kind = Wait;
+    double a[5] = {0, 0, 0, 0, 0};
+    std::string text;   // type: the text; shot: the file name
+    unsigned code = 0;  // key
+    int line = 0;
+    std::string source; // the line as written, for the trace
+};
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Parses a whole script; a bad line throws a ScriptError naming the line.
+std::vector<Command> parseScript(const std::string& text, const std::string& name = "script");
+std::vector<Command> loadScript(const std::string& path);
+
+}  // namespace rt::headless

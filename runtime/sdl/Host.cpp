@@ -1,0 +1,351 @@
+#include "sdl/Host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/ImageLoader.h"
+#include "core/SharedObject.h"
+
+namespace fs = std::filesystem;
+
+namespace rt::sdl {
+
+Host::Host(const Pack& pack, HostOptions options) : pack_(pack), options_(std::move(options)) {}
+
+Host::~Host() {
+    // The runtime first: dropping clips stops their sounds on the device.
+    runtime_.reset();
+    if (ImageLoader::decoder() == decoder_.get()) ImageLoader::setDecoder(nullptr);
+    rating_.reset();
+    platform_.reset();
+    audio_.reset();
+    snapshots_.reset();
+    renderer_.reset();
+    text_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlUp_) {
+        IMG_Quit();
+        TTF_Quit();
+        SDL_Quit();
+    }
+}
+
+std::string Host::resolveStoreDir() {
+    if (!options_.storeDir.empty()) return options_.storeDir;
+    if (const char* env = std::getenv("TIRAVEL_STORE_DIR"); env && *env) return env;
+    char* pref = SDL_GetPrefPath("Tiravel", "tiravel");
+    std::string out = pref ? pref : "";
+    SDL_free(pref);
+    if (out.empty()) out = (fs::temp_directory_path() / "tiravel-store").string();
+    return out;
+}
+
+bool Host::init(std::string& error) {
+    if (options_.headless) {
+        // No window, whatever the environment says; audio to nowhere unless
+        // the environment picks a driver (SDL_AUDIODRIVER=disk writes a file).
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    sdlUp_ = true;
+    bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
+        error = "cannot write the trace file " + options_.tracePath;
+        return false;
+    }
+    trace_.setClock([this] {
+        if (runtime_) lastClock_ = runtime_->now();
+        return lastClock_;
+    });
+
+    int W = pack_.stageWidth, H = pack_.stageHeight;
+    if (options_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!sdlRenderer_) {
+            error = std::string("cannot make the software renderer: ") + SDL_GetError();
+            return false;
+        }
+    } else {
+        window_ = SDL_CreateWindow("Tiravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowW,
+                                   options_.windowH, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!sdlRenderer_)
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!sdlRenderer_) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+            return false;
+        }
+        canvas_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+        if (!canvas_) {
+            error = std::string("cannot make the canvas: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    }
+    SDL_StopTextInput();  // only while an input field has the focus
+
+    text_ = std::make_unique<TextEngine>(sdlRenderer_, pack_);
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, pack_, *text_);
+    snapshots_ = std::make_unique<SdlSnapshotRenderer>(*renderer_);
+    decoder_ = std::make_unique<SdlImageDecoder>();
+    ImageLoader::setDecoder(decoder_.get());
+
+    storeDir_ = resolveStoreDir();
+    std::error_code ec;
+    fs::create_directories(storeDir_, ec);
+    SharedObject::setDirectory(storeDir_);
+    std::string shareDir = options_.shareDir;
+    if (shareDir.empty())
+        if (const char* env = std::getenv("TIRAVEL_SHARE_DIR"); env && *env) shareDir = env;
+    if (shareDir.empty()) shareDir = (fs::path(storeDir_) / "share").string();
+
+    trace_.line(std::string("host ") + (options_.headless ? "headless" : "window") + " renderer " +
+                [&] {
+                    SDL_RendererInfo info{};
+                    SDL_GetRendererInfo(sdlRenderer_, &info);
+                    return std::string(info.name ? info.name : "?");
+                }() +
+                " canvas " + std::to_string(W) + "x" + std::to_string(H) + " store " + storeDir_ +
+                (text_->shaping() ? "" : " (no HarfBuzz shaping)"));
+
+    audio_ = std::make_unique<SdlAudio>(pack_, trace_);
+    if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels);
+    else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
+    if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
+
+    PlatformOptions po;
+    po.headless = options_.headless;
+    po.platform = options_.platform;
+    po.shareDir = shareDir;
+    platform_ = std::make_unique<SdlPlatform>(trace_, po);
+    rating_ = std::make_unique<DesktopRating>(*platform_, trace_, options_.rating);
+    // Headless runs repeat themselves; a window run draws fresh numbers.
+    random_ = std::make_unique<SeededRandom>(options_.headless ? 1u : unsigned(std::time(nullptr)));
+    watchStore();  // what is there already is not a write of this run
+    storeSeen_.emplace("", std::make_pair(0LL, 0LL));
+    return true;
+}
+
+Runtime& Host::start(const ClassRegistry& registry) {
+    RuntimeServices s;
+    s.audio = audio_.get();
+    s.platform = platform_.get();
+    s.rating = rating_.get();
+    s.snapshots = snapshots_.get();
+    s.random = random_.get();
+    s.storeDir = storeDir_;
+    s.trace = [this](const std::string& l) { trace_.raw(l); };
+    if (!options_.headless) s.debug = [](const std::string& l) { std::fprintf(stderr, "debug: %s\n", l.c_str()); };
+    runtime_ = std::make_unique<Runtime>(pack_, registry, std::move(s));
+    trace_.line("start root " + pack_.root + " frame rate " + std::to_string(int(pack_.frameRate)));
+    if (!runtime_->startRoot()) throw std::runtime_error("the root symbol '" + pack_.root + "' cannot be built");
+    afterTick();
+    drawFrame();
+    trace_.line("first frame drawn");
+    return *runtime_;
+}
+
+ShowAll Host::mapping() const {
+    int w = canvasWidth(), h = canvasHeight();
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return ShowAll(canvasWidth(), canvasHeight(), w, h);
+}
+
+void Host::drawFrame() {
+    if (!runtime_) return;
+    renderer_->setFocus(runtime_->focus());
+    if (window_) {
+        SDL_SetRenderTarget(sdlRenderer_, canvas_);
+        renderer_->drawStage(runtime_->stage(), options_.background);
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+        ShowAll m(canvasWidth(), canvasHeight(), ow, oh);
+        SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer_);
+        SDL_FRect dst{float(m.left()), float(m.top()), float(m.width()), float(m.height())};
+        SDL_RenderCopyF(sdlRenderer_, canvas_, nullptr, &dst);
+        SDL_RenderPresent(sdlRenderer_);
+    } else {
+        renderer_->drawStage(runtime_->stage(), options_.background);
+    }
+    renderer_->endFrame();
+    ++framesDrawn_;
+}
+
+std::shared_ptr<BitmapData> Host::screenshot() {
+    if (window_) {
+        SDL_SetRenderTarget(sdlRenderer_, canvas_);
+        auto b = readPixels(sdlRenderer_, canvasWidth(), canvasHeight());
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        return b;
+    }
+    return readPixels(sdlRenderer_, canvasWidth(), canvasHeight());
+}
+
+void Host::afterTick() {
+    audio_->poll();
+    watchStore();
+}
+
+void Host::watchStore() {
+    if (!trace_.isOpen() || storeDir_.empty()) return;
+    std::error_code ec;
+    bool seeded = !storeSeen_.empty();
+    for (fs::directory_iterator it(storeDir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        auto t = it->last_write_time(ec).time_since_epoch().count();
+        auto sz = (long long)it->file_size(ec);
+        auto now = std::make_pair((long long)t, sz);
+        auto found = storeSeen_.find(name);
+        if (found != storeSeen_.end() && found->second == now) continue;
+        storeSeen_[name] = now;
+        if (seeded) trace_.line("store write " + name + " " + std::to_string(sz) + " bytes");
+    }
+}
+
+bool keyCodes(int sym, bool shift, unsigned& charCode, unsigned& keyCode) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: charCode = keyCode = 13; return true;
+    case SDLK_BACKSPACE: charCode = keyCode = 8; return true;
+    case SDLK_TAB: charCode = keyCode = 9; return true;
+    case SDLK_ESCAPE: charCode = keyCode = 27; return true;
+    case SDLK_DELETE: charCode = 127; keyCode = 46; return true;
+    case SDLK_LEFT: charCode = 0; keyCode = 37; return true;
+    case SDLK_UP: charCode = 0; keyCode = 38; return true;
+    case SDLK_RIGHT: charCode = 0; keyCode = 39; return true;
+    case SDLK_DOWN: charCode = 0; keyCode = 40; return true;
+    default: break;
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {
+        unsigned n = sym == SDLK_KP_0 ? 0 : unsigned(sym - SDLK_KP_1 + 1);
+        charCode = '0' + n;
+        keyCode = 96 + n;
+        return true;
+    }
+    if (sym >= 'a' && sym <= 'z') {
+        keyCode = unsigned(sym - 'a' + 'A');
+        charCode = shift ? keyCode : unsigned(sym);
+        return true;
+    }
+    if (sym >= 32 && sym < 127) {
+        charCode = keyCode = unsigned(sym);
+        return true;
+    }
+    return false;
+}
+
+void Host::handleEvent(const void* p) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(p);
+    Runtime& rt = *runtime_;
+    ShowAll m = mapping();
+    double cx = 0, cy = 0;
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m.toCanvas(e.button.x, e.button.y, cx, cy);
+        if (e.type == SDL_MOUSEBUTTONDOWN) rt.pointerDown(cx, cy);
+        else rt.pointerUp(cx, cy);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        m.toCanvas(e.motion.x, e.motion.y, cx, cy);
+        rt.pointerMove(cx, cy);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // One finger is the pointer; others are ignored until it lifts.
+        if (e.type == SDL_FINGERDOWN && fingerId_ < 0) fingerId_ = (long long)e.tfinger.fingerId;
+        if ((long long)e.tfinger.fingerId != fingerId_) break;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        m.toCanvas(e.tfinger.x * w, e.tfinger.y * h, cx, cy);
+        if (e.type == SDL_FINGERDOWN) rt.pointerDown(cx, cy);
+        else if (e.type == SDL_FINGERMOTION) rt.pointerMove(cx, cy);
+        else {
+            rt.pointerUp(cx, cy);
+            fingerId_ = -1;
+        }
+        break;
+    }
+    case SDL_KEYDOWN: {
+        unsigned cc = 0, kc = 0;
+        if (keyCodes(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0, cc, kc)) rt.keyDown(cc, kc);
+        break;
+    }
+    case SDL_TEXTINPUT: rt.textInput(e.text.text); break;
+    default: break;
+    }
+}
+
+int Host::runWindow() {
+    Runtime& rt = *runtime_;
+    double interval = rt.frameIntervalMs();
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double pending = 0;
+    while (!quit_ && !platform_->exitRequested()) {
+        double dueIn = interval - std::fmod(rt.now(), interval);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, int(dueIn)))) {
+            handleEvent(&e);
+            while (SDL_PollEvent(&e)) handleEvent(&e);
+        }
+        Uint64 nowCount = SDL_GetPerformanceCounter();
+        double dt = double(nowCount - last) * 1000.0 / double(freq);
+        last = nowCount;
+        // A stall (a dragged window, a debugger) is not caught up frame by frame.
+        dt = std::min(dt, 250.0);
+        // Before its first tick the runtime measures from the clock as it
+        // stands, so time is handed over only once a whole frame has gathered.
+        pending += dt;
+        if (rt.tickCount() == 0 && pending < interval) continue;
+        auto before = rt.tickCount();
+        rt.advance(pending);
+        pending = 0;
+        if (rt.tickCount() != before) {
+            afterTick();
+            drawFrame();
+        }
+    }
+    trace_.line(quit_ ? "window closed" : "app exited");
+    return 0;
+}
+
+}  // namespace rt::sdl

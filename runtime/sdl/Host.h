@@ -1,0 +1,114 @@
+#pragma once
+// The program's host: starts SDL, makes the screen (a window, or a surface
+// when headless), the text engine, the audio device and the platform
+// services, creates the runtime on the pack and runs it. The window loop
+// lives here; the headless runner drives the same host from a script.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/Runtime.h"
+#include "sdl/Renderer.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlPlatform.h"
+#include "sdl/ShowAll.h"
+#include "sdl/TextEngine.h"
+#include "sdl/TraceLog.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace rt::sdl {
+
+struct HostOptions {
+    bool headless = false;
+    std::string tracePath;      // empty: no trace file
+    std::string platform;       // "iOS" / "Android" to answer so; empty: SDL's name
+    std::string storeDir;       // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
+    std::string shareDir;       // empty: $TIRAVEL_SHARE_DIR, else <store>/share
+    int windowW = 450, windowH = 800;
+    int audioBuffer = 512;
+    int audioChannels = 32;
+    Color background = 0xFFFFFFFF;
+    RatingOptions rating;
+};
+
+class Host {
+public:
+    Host(const Pack& pack, HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Starts SDL and makes everything but the runtime; false with a message.
+    bool init(std::string& error);
+    // Creates the runtime with the app's classes and shows the root symbol.
+    Runtime& start(const ClassRegistry& registry);
+
+    // The window loop, until the window closes or the app exits. Returns 0.
+    int runWindow();
+
+    // Draws the stage into the screen (the canvas texture in a window).
+    void drawFrame();
+    // The canvas as last drawn, canvas-sized.
+    std::shared_ptr<BitmapData> screenshot();
+    // After a tick: traces ended sounds and store writes.
+    void afterTick();
+
+    Runtime& runtime() { return *runtime_; }
+    bool hasRuntime() const { return runtime_ != nullptr; }
+    TraceLog& trace() { return trace_; }
+    SdlAudio& audio() { return *audio_; }
+    SdlPlatform& platform() { return *platform_; }
+    DesktopRating& rating() { return *rating_; }
+    Renderer& renderer() { return *renderer_; }
+    TextEngine& text() { return *text_; }
+    const std::string& storeDir() const { return storeDir_; }
+    const HostOptions& options() const { return options_; }
+    const Pack& pack() const { return pack_; }
+    int canvasWidth() const { return pack_.stageWidth; }
+    int canvasHeight() const { return pack_.stageHeight; }
+    unsigned long long framesDrawn() const { return framesDrawn_; }
+
+    // Window-to-canvas mapping for the window's current size.
+    ShowAll mapping() const;
+
+private:
+    void handleEvent(const void* sdlEvent);
+    void watchStore();
+    std::string resolveStoreDir();
+
+    const Pack& pack_;
+    HostOptions options_;
+    TraceLog trace_;
+    std::string storeDir_;
+    bool sdlUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    std::unique_ptr<TextEngine> text_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlSnapshotRenderer> snapshots_;
+    std::unique_ptr<SdlImageDecoder> decoder_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlPlatform> platform_;
+    std::unique_ptr<DesktopRating> rating_;
+    std::unique_ptr<SeededRandom> random_;
+    std::unique_ptr<Runtime> runtime_;
+    std::map<std::string, std::pair<long long, long long>> storeSeen_;
+    long long fingerId_ = -1;
+    bool quit_ = false;
+    double lastClock_ = 0;
+    unsigned long long framesDrawn_ = 0;
+};
+
+// The charCode and keyCode a key press gives to the runtime (Enter 13,
+// Backspace 8, letters by their upper-case code); false for keys that give
+// nothing (modifiers alone).
+bool keyCodes(int sdlKeycode, bool shift, unsigned& charCode, unsigned& keyCode);
+
+}  // namespace rt::sdl

@@ -1,0 +1,190 @@
+#include "sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/SharedObject.h"
+#include "sdl/Renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace rt::sdl {
+
+SdlPlatform::SdlPlatform(TraceLog& trace, PlatformOptions options) : trace_(trace), options_(std::move(options)) {}
+
+void SdlPlatform::openURL(const std::string& url, const std::string& target) {
+    if (options_.headless) {
+        trace_.line("link " + url + " " + target + " (headless: not opened)");
+        return;
+    }
+    int rc = opener_ ? opener_(url) : SDL_OpenURL(url.c_str());
+    if (rc != 0) {
+        std::string why = opener_ ? "opener failed" : SDL_GetError();
+        trace_.line("link " + url + " " + target + " failed: " + why);
+        throw std::runtime_error("cannot open " + url + ": " + why);
+    }
+    trace_.line("link " + url + " " + target + " opened");
+}
+
+std::string SdlPlatform::platform() const {
+    if (!options_.platform.empty()) return options_.platform;
+    return SDL_GetPlatform();
+}
+
+void SdlPlatform::keepAwake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    trace_.line(std::string("platform keepAwake ") + (on ? "on" : "off"));
+}
+
+void SdlPlatform::exitApp() {
+    exit_ = true;
+    trace_.line("platform exit");
+}
+
+void SdlPlatform::setTouchPointInput() {
+    trace_.line("platform touchPointInput (desktop: mouse and touch both give pointer events)");
+}
+
+void SdlPlatform::setShowAllScaling() {
+    trace_.line("platform showAll (the whole canvas fits the window, letterboxed)");
+}
+
+void SdlPlatform::showKeyboard(bool show) {
+    if (show == keyboard_) return;
+    keyboard_ = show;
+    if (show) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    trace_.line(std::string("platform keyboard ") + (show ? "show" : "hide"));
+}
+
+void SdlPlatform::initNativeCore() { trace_.line("platform initNativeCore (desktop: nothing to start)"); }
+
+void SdlPlatform::share(const std::string& text, std::shared_ptr<BitmapData> picture, const std::string& link) {
+    std::string dir = options_.shareDir;
+    std::string txtPath, pngPath;
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (!dir.empty() && !ec) {
+        int n = 1;
+        while (fs::exists(fs::path(dir) / ("share-" + std::to_string(n) + ".txt"))) ++n;
+        std::string stem = "share-" + std::to_string(n);
+        txtPath = (fs::path(dir) / (stem + ".txt")).string();
+        std::ofstream out(txtPath, std::ios::binary);
+        out << text << "\n" << link << "\n";
+        if (!out) txtPath.clear();
+        if (picture) {
+            pngPath = (fs::path(dir) / (stem + ".png")).string();
+            if (!savePng(*picture, pngPath)) pngPath.clear();
+        }
+    }
+    std::string clip = link.empty() || text.find(link) != std::string::npos ? text : text + "\n" + link;
+    bool clipboard = SDL_SetClipboardText(clip.c_str()) == 0;
+    std::string size = picture ? std::to_string(picture->width) + "x" + std::to_string(picture->height) : "none";
+    trace_.line("share (desktop: no share sheet) text \"" + text + "\" link " + link + " picture " + size +
+                " written " + (txtPath.empty() ? "nothing" : txtPath) + (pngPath.empty() ? "" : " " + pngPath) +
+                " clipboard " + (clipboard ? "set" : "unavailable"));
+}
+
+std::string percentEncode(const std::string& s, const std::string& keep) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || (c && keep.find(char(c)) != std::string::npos);
+        if (plain) out.push_back(char(c));
+        else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string mailtoLink(const std::string& to, const std::string& subject, const std::string& body,
+                       const std::string& cc, const std::string& bcc) {
+    std::string url = "mailto:" + percentEncode(to, "@");
+    char sep = '?';
+    auto add = [&](const char* k, const std::string& v, bool always) {
+        if (v.empty() && !always) return;
+        url += sep;
+        url += k;
+        url += "=" + percentEncode(v);
+        sep = '&';
+    };
+    add("subject", subject, true);
+    add("body", body, true);
+    add("cc", cc, false);
+    add("bcc", bcc, false);
+    return url;
+}
+
+void SdlPlatform::composeMail(const std::string& to, const std::string& subject, const std::string& body,
+                              const std::string& cc, const std::string& bcc,
+                              const std::vector<std::string>& attachments, bool html) {
+    std::string url = mailtoLink(to, subject, body, cc, bcc);
+    trace_.line("mail (desktop: a mailto: link) " + url + (html ? " html" : "") +
+                (attachments.empty() ? "" : " attachments " + std::to_string(attachments.size()) + " not attached"));
+    openURL(url, "_blank");
+}
+
+// --- rating
+
+DesktopRating::DesktopRating(PlatformServices& platform, TraceLog& trace, RatingOptions options)
+    : platform_(platform), trace_(trace), options_(std::move(options)) {}
+
+double DesktopRating::now() const { return options_.nowSeconds ? options_.nowSeconds() : double(std::time(nullptr)); }
+
+std::string DesktopRating::installerStore() const { return platform_.platform() == "iOS" ? "apple" : "google"; }
+
+void DesktopRating::setApplicationId(const std::string& platformImpl, const std::string& id) {
+    id_ = id;
+    trace_.line("rating id " + platformImpl + " " + id);
+}
+
+void DesktopRating::retrieveApplicationId(std::function<void(const std::string&)> onId) {
+    if (onId) onId(id_);
+}
+
+void DesktopRating::setLaunchesUntilPrompt(int n) { launchesUntilPrompt_ = n; }
+void DesktopRating::setDaysUntilReminder(int n) { daysUntilReminder_ = n; }
+
+std::string DesktopRating::storePage() const {
+    if (installerStore() == "apple") return options_.appStorePrefix + percentEncode(id_);
+    return options_.googlePlayDetails + "?id=" + percentEncode(id_);
+}
+
+void DesktopRating::applicationLaunched() {
+    auto so = SharedObject::getLocal(options_.storeName);
+    if (!so) return;
+    auto& d = so->data;
+    launches_ = (d.contains("launches") && d["launches"].is_number_integer() ? d["launches"].get<int>() : 0) + 1;
+    d["launches"] = launches_;
+    bool flushed = so->flush();
+    double last = d.contains("lastPrompt") && d["lastPrompt"].is_number() ? d["lastPrompt"].get<double>() : -1;
+    bool reminderPassed = last < 0 || now() - last >= double(daysUntilReminder_) * 86400.0;
+    trace_.line("rating launch " + std::to_string(launches_) + " of " + std::to_string(launchesUntilPrompt_) +
+                (flushed ? " stored" : " not stored"));
+    if (launches_ >= launchesUntilPrompt_ && reminderPassed) showRatingDialog();
+}
+
+void DesktopRating::showRatingDialog() {
+    std::string url = storePage();
+    trace_.line("rating prompt (desktop: opens the store page) " + url);
+    try {
+        platform_.openURL(url, "_blank");
+    } catch (const std::exception& e) {
+        trace_.line(std::string("rating prompt failed: ") + e.what());
+    }
+    if (auto so = SharedObject::getLocal(options_.storeName)) {
+        so->data["lastPrompt"] = now();
+        so->flush();
+    }
+}
+
+}  // namespace rt::sdl

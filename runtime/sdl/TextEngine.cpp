@@ -1,0 +1,394 @@
+#include "sdl/TextEngine.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/DisplayObject.h"
+
+namespace rt::sdl {
+
+namespace {
+
+enum class Cls { Arab, Deva, Latn, Number, Neutral };
+
+Cls classify(char32_t c) {
+    if ((c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
+        return Cls::Number;
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return Cls::Arab;
+    if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) return Cls::Deva;
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+        (c >= 0x00C0 && c <= 0x024F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF))
+        return Cls::Latn;
+    return Cls::Neutral;
+}
+
+const char* scriptName(Cls c) {
+    switch (c) {
+    case Cls::Arab: return "Arab";
+    case Cls::Deva: return "Deva";
+    default: return "Latn";
+    }
+}
+
+// Fonts of the system, by script, when the pack gives none that has the glyphs.
+const std::vector<std::string>& systemFonts(const std::string& script) {
+    static const std::vector<std::string> arab = {
+        "/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf",
+        "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    static const std::vector<std::string> deva = {
+        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"};
+    static const std::vector<std::string> latn = {
+        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    if (script == "Arab") return arab;
+    if (script == "Deva") return deva;
+    return latn;
+}
+
+const std::vector<std::string>& packKeysFor(const std::string& script) {
+    static const std::vector<std::string> arab = {"arabic", "quran", "urdu"};
+    static const std::vector<std::string> deva = {"hindi", "devanagari"};
+    static const std::vector<std::string> latn = {"latin"};
+    if (script == "Arab") return arab;
+    if (script == "Deva") return deva;
+    return latn;
+}
+
+void setShaping(TTF_Font* f, bool rtl, const std::string& script) {
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, script.c_str());
+}
+
+}  // namespace
+
+std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl) {
+    size_t n = text.size();
+    std::vector<Cls> cls(n);
+    for (size_t i = 0; i < n; ++i) cls[i] = classify(text[i]);
+    auto strong = [](Cls c) { return c == Cls::Arab || c == Cls::Deva || c == Cls::Latn; };
+
+    // The strong script each character belongs to: neutrals and digits take the
+    // one before them (leading ones the first one after).
+    Cls first = Cls::Latn;
+    for (Cls c : cls)
+        if (strong(c)) { first = c; break; }
+    if (dir == TextDirection::Auto) baseRtl = first == Cls::Arab;
+    else baseRtl = dir == TextDirection::RightToLeft;
+
+    // A neutral between two strong characters of one direction goes with
+    // them; between two directions it takes the paragraph's side.
+    auto rtlOf = [](Cls c) { return c == Cls::Arab; };
+    std::vector<Cls> owner(n);
+    std::vector<Cls> nextStrong(n, Cls::Neutral);
+    for (size_t i = n; i-- > 0;) {
+        if (strong(cls[i])) nextStrong[i] = cls[i];
+        else if (i + 1 < n) nextStrong[i] = nextStrong[i + 1];
+    }
+    Cls prev = Cls::Neutral;
+    for (size_t i = 0; i < n; ++i) {
+        if (strong(cls[i])) prev = cls[i];
+        if (strong(cls[i]) || cls[i] == Cls::Number) { owner[i] = strong(cls[i]) ? cls[i] : (prev == Cls::Neutral ? first : prev); continue; }
+        Cls next = nextStrong[i];
+        if (prev == Cls::Neutral) owner[i] = next == Cls::Neutral ? first : next;
+        else if (next == Cls::Neutral || rtlOf(prev) == rtlOf(next)) owner[i] = prev;
+        else owner[i] = rtlOf(prev) == baseRtl ? prev : next;
+    }
+
+    std::vector<TextRun> runs;
+    for (size_t i = 0; i < n;) {
+        bool number = cls[i] == Cls::Number;
+        Cls o = owner[i];
+        size_t j = i + 1;
+        while (j < n) {
+            bool jn = cls[j] == Cls::Number;
+            // Spaces and punctuation stay with the run before them; digits make
+            // runs of their own.
+            if (number) {
+                if (!jn) break;
+            } else {
+                if (jn || owner[j] != o) break;
+            }
+            ++j;
+        }
+        TextRun r;
+        r.text = text.substr(i, j - i);
+        r.script = scriptName(o);
+        r.rtl = !number && o == Cls::Arab;
+        if (baseRtl) r.level = r.rtl ? 1 : 2;
+        else r.level = r.rtl ? 1 : (number && o == Cls::Arab ? 2 : 0);
+        runs.push_back(std::move(r));
+        i = j;
+    }
+    return runs;
+}
+
+std::vector<TextRun> visualOrder(std::vector<TextRun> runs) {
+    int maxLevel = 0;
+    for (auto& r : runs) maxLevel = std::max(maxLevel, r.level);
+    // From the highest level down to 1, reverse every stretch at that level or above.
+    for (int lev = maxLevel; lev >= 1; --lev) {
+        for (size_t i = 0; i < runs.size();) {
+            if (runs[i].level < lev) { ++i; continue; }
+            size_t j = i;
+            while (j < runs.size() && runs[j].level >= lev) ++j;
+            std::reverse(runs.begin() + long(i), runs.begin() + long(j));
+            i = j;
+        }
+    }
+    return runs;
+}
+
+TextEngine::TextEngine(SDL_Renderer* renderer, const Pack& pack) : renderer_(renderer), pack_(pack) {
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+TextEngine::~TextEngine() {
+    clearCache();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+void TextEngine::clearCache() {
+    for (auto& [k, e] : cache_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    cache_.clear();
+}
+
+std::string TextEngine::pathOf(const std::string& key) const {
+    auto it = pack_.fonts.find(key);
+    if (it == pack_.fonts.end()) return {};
+    std::filesystem::path p(it->second);
+    if (p.is_absolute()) return p.string();
+    return (std::filesystem::path(pack_.dir) / p).string();
+}
+
+TTF_Font* TextEngine::openFile(const std::string& path, int px) {
+    auto key = std::make_pair(path, px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (f && shaping_ && TTF_SetFontScriptName(f, "Latn") != 0) shaping_ = false;
+    fonts_[key] = f;  // a null is remembered too, so a missing file is tried once
+    return f;
+}
+
+TTF_Font* TextEngine::font(const std::string& key, int px, const std::string& script) {
+    std::string path = pathOf(key);
+    if (!path.empty())
+        if (TTF_Font* f = openFile(path, px)) return f;
+    for (auto& k : packKeysFor(script)) {
+        std::string p = pathOf(k);
+        if (!p.empty())
+            if (TTF_Font* f = openFile(p, px)) return f;
+    }
+    for (auto& p : systemFonts(script))
+        if (TTF_Font* f = openFile(p, px)) return f;
+    if (script != "Latn") return font("latin", px, "Latn");
+    return nullptr;
+}
+
+TTF_Font* TextEngine::fontFor(const TextDef& def, const TextRun& run, int px) {
+    TTF_Font* primary = font(def.font, px, run.script);
+    char32_t probe = 0;
+    for (char32_t c : run.text)
+        if (classify(c) != Cls::Neutral) { probe = c; break; }
+    if (!primary || !probe || TTF_GlyphIsProvided32(primary, probe)) return primary;
+    // The field's font lacks the script: take the pack's font for it, or the system's.
+    for (auto& k : packKeysFor(run.script)) {
+        std::string p = pathOf(k);
+        if (p.empty()) continue;
+        TTF_Font* f = openFile(p, px);
+        if (f && TTF_GlyphIsProvided32(f, probe)) return f;
+    }
+    for (auto& p : systemFonts(run.script)) {
+        TTF_Font* f = openFile(p, px);
+        if (f && TTF_GlyphIsProvided32(f, probe)) return f;
+    }
+    return primary;
+}
+
+int TextEngine::runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script) {
+    if (!f || utf8.empty()) return 0;
+    setShaping(f, rtl, script);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+TextEngine::Line TextEngine::setLine(const TextDef& def, const std::u32string& text, int px) {
+    Line line;
+    bool baseRtl = false;
+    auto runs = visualOrder(itemize(text, def.direction, baseRtl));
+    for (auto& r : runs) {
+        TTF_Font* f = fontFor(def, r, px);
+        if (!f) continue;
+        Piece p{f, toUtf8(r.text), r.rtl, r.script, 0};
+        p.width = runWidth(f, p.utf8, p.rtl, p.script);
+        line.width += p.width;
+        line.ascent = std::max(line.ascent, TTF_FontAscent(f));
+        line.descent = std::max(line.descent, -TTF_FontDescent(f));
+        line.pieces.push_back(std::move(p));
+    }
+    if (line.pieces.empty()) {
+        if (TTF_Font* f = font(def.font, px)) {
+            line.ascent = TTF_FontAscent(f);
+            line.descent = -TTF_FontDescent(f);
+        }
+    }
+    return line;
+}
+
+std::vector<TextEngine::Line> TextEngine::layout(const TextDef& def) {
+    int px = std::max(1, int(std::lround(def.size)));
+    std::vector<Line> lines;
+    std::u32string all = toU32(def.text);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t nl = all.find(U'\n', start);
+        std::u32string para = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        if (!para.empty() && para.back() == U'\r') para.pop_back();
+        if (def.width > 0) {
+            // Greedy breaking at spaces; a word wider than the box stands alone.
+            std::vector<std::u32string> words;
+            size_t s = 0;
+            while (true) {
+                size_t sp = para.find(U' ', s);
+                words.push_back(para.substr(s, sp == std::u32string::npos ? std::u32string::npos : sp - s));
+                if (sp == std::u32string::npos) break;
+                s = sp + 1;
+            }
+            std::u32string cur;
+            bool have = false;
+            for (auto& w : words) {
+                if (!have) { cur = w; have = true; continue; }
+                std::u32string cand = cur + U" " + w;
+                if (setLine(def, cand, px).width <= def.width) cur = std::move(cand);
+                else { lines.push_back(setLine(def, cur, px)); cur = w; }
+            }
+            lines.push_back(setLine(def, cur, px));
+        } else {
+            lines.push_back(setLine(def, para, px));
+        }
+        if (nl == std::u32string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+void TextEngine::measure(const TextDef& def, double& w, double& h) {
+    w = h = 0;
+    for (auto& l : layout(def)) {
+        w = std::max(w, double(l.width));
+        h += l.ascent + l.descent;
+    }
+}
+
+SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double& textH) {
+    auto lines = layout(def);
+    int tw = 0, th = 0;
+    for (auto& l : lines) {
+        tw = std::max(tw, l.width);
+        th += l.ascent + l.descent;
+    }
+    textW = tw;
+    textH = th;
+    int boxW = def.width > 0 ? int(std::ceil(def.width)) : tw;
+    int texW = std::max(boxW, tw);
+    if (texW <= 0 || th <= 0 || def.text.empty()) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, texW, th, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    SDL_Color color{Uint8((def.color >> 16) & 0xFF), Uint8((def.color >> 8) & 0xFF), Uint8(def.color & 0xFF), 0xFF};
+    int y = 0;
+    for (auto& l : lines) {
+        int x = 0;
+        if (def.align == TextAlign::Center) x = (texW - l.width) / 2;
+        else if (def.align == TextAlign::Right) x = texW - l.width;
+        int baseline = y + l.ascent;
+        for (auto& p : l.pieces) {
+            setShaping(p.font, p.rtl, p.script);
+            SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.utf8.c_str(), color);
+            if (s) {
+                SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                     ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (c) {
+                    // Merge by the stronger coverage: pieces of one colour may
+                    // overhang each other a little and must not cut each other.
+                    int ox = x, oy = baseline - TTF_FontAscent(p.font);
+                    SDL_LockSurface(c);
+                    for (int py = 0; py < c->h; ++py) {
+                        int dy = oy + py;
+                        if (dy < 0 || dy >= out->h) continue;
+                        auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + py * c->pitch);
+                        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
+                        for (int px = 0; px < c->w; ++px) {
+                            int dx = ox + px;
+                            if (dx < 0 || dx >= out->w) continue;
+                            if ((src[px] >> 24) > (dst[dx] >> 24)) dst[dx] = src[px];
+                        }
+                    }
+                    SDL_UnlockSurface(c);
+                    if (c != s) SDL_FreeSurface(c);
+                }
+                SDL_FreeSurface(s);
+            }
+            x += p.width;
+        }
+        y += l.ascent + l.descent;
+    }
+    return out;
+}
+
+std::string TextEngine::keyOf(const TextDef& def) const {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "\x1f%s\x1f%.2f\x1f%08X\x1f%.2f\x1f%.2f\x1f%d\x1f%d", def.font.c_str(), def.size,
+                  def.color, def.width, def.height, int(def.align), int(def.direction));
+    return def.text + buf;
+}
+
+const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
+    std::string key = keyOf(def);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        ++hits_;
+        it->second.lastUse = frame_;
+        return it->second;
+    }
+    ++misses_;
+    Rendered r;
+    r.lastUse = frame_;
+    SDL_Surface* s = renderSurface(def, r.textW, r.textH);
+    if (s) {
+        r.texW = s->w;
+        r.texH = s->h;
+        if (renderer_) {
+            r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(s);
+    }
+    return cache_.emplace(std::move(key), r).first->second;
+}
+
+void TextEngine::endFrame() {
+    ++frame_;
+    if (cache_.size() <= 512) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.lastUse + 120 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,101 @@
+#pragma once
+// Text through SDL2_ttf with HarfBuzz shaping. A text is cut into runs of one
+// script each (Arabic, Devanagari, Latin; digits apart), every run is shaped
+// with its own script and direction, the runs are put in visual order for the
+// paragraph's direction, and lines are broken at spaces to fit the box.
+// Rendered texts are cached as textures, so a text is shaped once and not
+// again every frame.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Symbol.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace rt::sdl {
+
+// One run of text of one script, shaped in one direction.
+struct TextRun {
+    std::u32string text;
+    std::string script;  // ISO 15924: "Arab", "Deva", "Latn"
+    bool rtl = false;
+    int level = 0;       // embedding level, for visual ordering
+};
+
+// Cuts a paragraph into runs in logical order; `baseRtl` gets the paragraph's
+// direction (the given one, or the first strong character's for Auto).
+std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl);
+// The runs of one line in the order they are drawn from left to right.
+std::vector<TextRun> visualOrder(std::vector<TextRun> runs);
+
+class TextEngine {
+public:
+    // `renderer` may be null for measuring only. Font keys resolve through the
+    // pack's fonts map (relative paths against the pack folder).
+    TextEngine(SDL_Renderer* renderer, const Pack& pack);
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    struct Rendered {
+        SDL_Texture* texture = nullptr;  // null for an empty text
+        int texW = 0, texH = 0;          // texture size (the box width or more)
+        double textW = 0, textH = 0;     // size of the set text itself
+        uint64_t lastUse = 0;
+    };
+    // The text set and rendered (cached by its content and style).
+    const Rendered& render(const TextDef& def);
+    // Size of the set text without making a texture.
+    void measure(const TextDef& def, double& w, double& h);
+    // The set text as a surface (caller frees); null for an empty text.
+    SDL_Surface* renderSurface(const TextDef& def, double& textW, double& textH);
+
+    // A font of the pack by key (or a system font for the script when the key
+    // is unknown), at a pixel size; cached, owned by the engine.
+    TTF_Font* font(const std::string& key, int px, const std::string& script = "Latn");
+    // Shaped width of one run in this font.
+    static int runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script);
+
+    // Call once per drawn frame: ages the cache and drops long-unused texts.
+    void endFrame();
+    size_t cacheSize() const { return cache_.size(); }
+    uint64_t hits() const { return hits_; }
+    uint64_t misses() const { return misses_; }
+    void clearCache();
+    // Whether SDL_ttf shapes with HarfBuzz here.
+    bool shaping() const { return shaping_; }
+
+private:
+    struct Piece {
+        TTF_Font* font;
+        std::string utf8;
+        bool rtl;
+        std::string script;
+        int width;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0, ascent = 0, descent = 0;
+    };
+    std::string keyOf(const TextDef& def) const;
+    std::vector<Line> layout(const TextDef& def);
+    Line setLine(const TextDef& def, const std::u32string& text, int px);
+    TTF_Font* fontFor(const TextDef& def, const TextRun& run, int px);
+    TTF_Font* openFile(const std::string& path, int px);
+    std::string pathOf(const std::string& key) const;
+
+    SDL_Renderer* renderer_;
+    const Pack& pack_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Rendered> cache_;
+    uint64_t frame_ = 0, hits_ = 0, misses_ = 0;
+    bool shaping_ = true;
+};
+
+}  // namespace rt::sdl

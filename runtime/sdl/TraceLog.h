@@ -1,0 +1,37 @@
+#pragma once
+// The trace file: one line per event, each led by the runtime's clock in
+// milliseconds (the same form the runtime's own trace lines take).
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace rt::sdl {
+
+class TraceLog {
+public:
+    TraceLog() = default;
+    ~TraceLog();
+    TraceLog(const TraceLog&) = delete;
+    TraceLog& operator=(const TraceLog&) = delete;
+
+    // Opens (truncates) the file; false when it cannot be written.
+    bool open(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+    // The clock that leads each line; none gives 0.
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // A line with the clock in front.
+    void line(const std::string& text);
+    // A line already led by the clock (the runtime's own lines).
+    void raw(const std::string& text);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::function<double()> clock_;
+};
+
+// Text for a trace line: newlines and other control characters escaped, so
+// that one event stays one line.
+std::string traceText(const std::string& s);
+
+}  // namespace rt::sdl

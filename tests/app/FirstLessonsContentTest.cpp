@@ -1,0 +1,162 @@
+// The first lessons of the real book (pager frames 2 to 5), built by the
+// content tool with silent audio and driven through the real input path: the
+// instance names, labels and tracks of the content meet the page classes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "AppClasses.h"
+#include "Fixture.h"
+#include "Tiravel.h"
+#include "content/PackLoader.h"
+#include "core/Runtime.h"
+#include "core/SharedObject.h"
+
+namespace {
+
+class FirstLessons : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new std::string(fixture::tempDir("first-lessons") + "/pack");
+        std::string cmd = std::string("python3 -B '") + TIRAVEL_SOURCE_DIR + "/content/build.py' --fast --out '" +
+                          *dir_ + "' > '" + *dir_ + ".log' 2>&1";
+        built_ = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(*dir_).parent_path(), ec);
+        delete dir_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(built_) << "the content tool failed; see " << *dir_ << ".log";
+        Tiravel::resetStatics();
+        rt::SharedObject::resetCache();
+        t = std::make_unique<fixture::TestRuntime>(rt::loadPack(*dir_), "lessons");
+        t->registry = app::AppClasses::registry();
+        t->start();
+        r = t->runtime.get();
+        r->root()->gotoAndStop(std::string("main"));
+        r->advance(100);  // the main screen's wiring
+    }
+    rt::MovieClip* pager() { return r->root()->child<rt::MovieClip>("mcCon"); }
+    rt::MovieClip* page() { return pager()->child<rt::MovieClip>("clip"); }
+    rt::MovieClip* track() { return pager()->child<rt::MovieClip>("mcSound1"); }
+    rt::Container* in(rt::Container* c, const std::string& name) { return c ? c->child<rt::Container>(name) : nullptr; }
+    // A tap at the centre of an object, through the runtime's input.
+    void tap(rt::DisplayObject* o) {
+        ASSERT_NE(o, nullptr);
+        rt::Rect b = o->getBounds();
+        r->tap(b.x + b.w / 2, b.y + b.h / 2);
+    }
+    bool playing(const std::string& s) {
+        for (auto& p : t->fakes.audio.playing())
+            if (p == s) return true;
+        return false;
+    }
+    size_t plays(const std::string& s) {
+        auto all = t->fakes.audio.plays();
+        return size_t(std::count(all.begin(), all.end(), s));
+    }
+    void frames(int n) { r->advance(n * r->frameIntervalMs()); }
+
+    static std::string* dir_;
+    static bool built_;
+    std::unique_ptr<fixture::TestRuntime> t;
+    rt::Runtime* r = nullptr;
+};
+std::string* FirstLessons::dir_ = nullptr;
+bool FirstLessons::built_ = false;
+
+}  // namespace
+
+TEST_F(FirstLessons, ChapterOneOpensTheAlphabetWhereATappedLetterRepeatsWithItsPointer) {
+    ASSERT_EQ(pager()->currentFrame(), 1);
+    tap(in(page(), "mcChaptersBtn")->getChildByName("btn1"));
+    ASSERT_EQ(pager()->currentFrame(), 2);
+    EXPECT_TRUE(playing("mufradaat")) << "the heading survives the alphabet track's frame 1";
+    auto* letters = in(page(), "mcBtnCon");
+    ASSERT_NE(letters, nullptr);
+    EXPECT_EQ(letters->numChildren(), 34u);
+    auto* circle = page()->child<rt::MovieClip>("mcIndicator");
+    ASSERT_NE(circle, nullptr);
+
+    tap(letters->getChildByName("btn5"));
+    EXPECT_EQ(Tiravel::FRAME_STR, "_5");
+    EXPECT_EQ(track()->currentFrame(), 481 + 1) << "label _5 follows end 4 (480); the tap ticked once";
+    EXPECT_TRUE(playing("mcAlifSnd_5"));
+    EXPECT_FALSE(playing("mufradaat"));
+    auto* pointer = circle->getChildByName("pointer");
+    ASSERT_NE(pointer, nullptr);
+    double x0 = pointer->x;
+    frames(60);
+    EXPECT_LT(pointer->x, x0) << "the pointer runs right to left over the letter";
+    frames(619 - 542 + 2);  // past end 5 (619)
+    EXPECT_EQ(plays("mcAlifSnd_5"), 2u) << "the letter repeats";
+
+    // Pause: the voice stops, the pointer goes on in silence.
+    auto* pause = r->root()->getChildByName("btnPause");
+    tap(pause);
+    EXPECT_EQ(track()->currentFrame(), 1);
+    EXPECT_TRUE(circle->isPlaying());
+    frames(200);
+    EXPECT_EQ(plays("mcAlifSnd_5"), 2u);
+
+    // Another letter, then a page turn silences it.
+    tap(letters->getChildByName("btn34"));
+    EXPECT_TRUE(playing("mcAlifSnd_34"));
+    tap(r->root()->getChildByName("btnNext"));
+    EXPECT_EQ(pager()->currentFrame(), 3);
+    EXPECT_TRUE(t->fakes.audio.playing().size() <= 1u);
+    EXPECT_FALSE(playing("mcAlifSnd_34"));
+}
+
+TEST_F(FirstLessons, GamePageDealsThirtyLettersThatPlayOnce) {
+    pager()->gotoAndStop(3);
+    r->advance(100);
+    auto* alim = in(page(), "mcRandomAlim");
+    ASSERT_NE(alim, nullptr);
+    std::set<int> shown;
+    rt::MovieClip* tile7 = nullptr;
+    for (auto& c : alim->children())
+        if (auto* tile = dynamic_cast<rt::MovieClip*>(c.get())) {
+            shown.insert(tile->currentFrame());
+            if (tile->currentFrame() == 7) tile7 = tile;
+        }
+    EXPECT_EQ(shown.size(), 30u);
+    EXPECT_EQ(*shown.rbegin(), 30);
+    EXPECT_TRUE(playing("betarteeb_huruf"));
+    tap(tile7);
+    auto* alif = r->root()->child<rt::MovieClip>("mcAlifBaTaSnd");
+    EXPECT_EQ(Tiravel::FRAME_STR, "_7");
+    EXPECT_TRUE(playing("mcAlifSnd_7"));
+    frames(902 - 748 + 5);
+    EXPECT_EQ(alif->currentFrame(), 1) << "no repeat on the game page";
+    EXPECT_EQ(plays("mcAlifSnd_7"), 1u);
+    tap(page()->getChildByName("btnMusk"));
+    EXPECT_EQ(plays("betarteeb_huruf"), 2u);
+}
+
+TEST_F(FirstLessons, DotsAndJoinedLettersPages) {
+    pager()->gotoAndStop(4);
+    EXPECT_TRUE(playing("bismillahirrahmanirrahim"));
+    auto* dots = in(page(), "btnCon1");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->numChildren(), 22u);
+    tap(dots->getChildByName("btn22"));
+    EXPECT_TRUE(playing("sndDots_22"));
+
+    pager()->gotoAndStop(5);
+    auto* joined = in(page(), "btnCon1");
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->numChildren(), 14u);
+    tap(joined->getChildByName("btn14"));
+    EXPECT_TRUE(playing("mcSnd2Sakal_14"));
+    frames(12);
+    EXPECT_TRUE(playing("milihuisakle_only")) << "the heading clip recites the board at its tenth frame";
+    EXPECT_TRUE(playing("mcSnd2Sakal_14"));
+    tap(page()->getChildByName("btn_takhtino11"));
+    EXPECT_EQ(track()->currentFrame(), 1);
+    EXPECT_EQ(plays("milihuisakle_only"), 2u);
+}

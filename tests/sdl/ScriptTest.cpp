@@ -1,0 +1,73 @@
+// The headless input script: what each line means, and lines refused.
+#include <gtest/gtest.h>
+
+#include "headless/Script.h"
+
+using rt::headless::Command;
+using rt::headless::parseScript;
+using rt::headless::ScriptError;
+
+TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines) {
+    auto cmds = parseScript(
+        "# a comment\n"
+        "tap 375 600\n"
+        "\n"
+        "  press 1.5 2\n"
+        "move 3 4\r\n"
+        "release 5 6\n"
+        "drag 10 20 300 20 250\n"
+        "wait 1000\n"
+        "type 12 ab\n"
+        "key 13\n"
+        "key Backspace\n"
+        "shot start\n"
+        "shot sub/page.png\n");
+    ASSERT_EQ(cmds.size(), 11u);
+    EXPECT_EQ(cmds[0].kind, Command::Tap);
+    EXPECT_EQ(cmds[0].a[0], 375);
+    EXPECT_EQ(cmds[0].a[1], 600);
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[1].kind, Command::Press);
+    EXPECT_EQ(cmds[1].a[0], 1.5);
+    EXPECT_EQ(cmds[2].kind, Command::Move);
+    EXPECT_EQ(cmds[3].kind, Command::Release);
+    EXPECT_EQ(cmds[4].kind, Command::Drag);
+    EXPECT_EQ(cmds[4].a[2], 300);
+    EXPECT_EQ(cmds[4].a[4], 250);
+    EXPECT_EQ(cmds[5].kind, Command::Wait);
+    EXPECT_EQ(cmds[6].kind, Command::Type);
+    EXPECT_EQ(cmds[6].text, "12 ab");
+    EXPECT_EQ(cmds[7].code, 13u);
+    EXPECT_EQ(cmds[8].code, 8u);
+    EXPECT_EQ(cmds[9].text, "start.png");
+    EXPECT_EQ(cmds[10].text, "sub/page.png");
+}
+
+TEST(Script, RefusesBadLinesNamingTheLine) {
+    struct Bad {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {"tap 1\n", "expects 2 numbers"},
+        {"tap 1 2 3\n", "too many numbers"},
+        {"tap one 2\n", "not a number"},
+        {"wait -5\n", "negative"},
+        {"jump 1 2\n", "unknown command"},
+        {"key Hyper\n", "not a key code"},
+        {"type\n", "no text"},
+        {"shot /tmp/x.png\n", "inside the shots folder"},
+        {"shot ../x.png\n", "inside the shots folder"},
+        {"shot a/../../x.png\n", "inside the shots folder"},
+        {"wait nan\n", "not a number"},
+    };
+    for (auto& b : bad) {
+        try {
+            parseScript(std::string("wait 10\n") + b.text, "s.txt");
+            ADD_FAILURE() << "accepted: " << b.text;
+        } catch (const ScriptError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find("s.txt:2:"), std::string::npos) << m;
+            EXPECT_NE(m.find(b.says), std::string::npos) << m;
+        }
+    }
+}
