@@ -18,11 +18,11 @@ def build(book):
         rect(CARD_X, CARD_Y, CARD_W, CARD_H, fill="white", radius=44, stroke="blue", stroke_width=6),
         rect(CARD_X, CARD_Y, CARD_W, 110, fill="blue", radius=44),
         rect(CARD_X, CARD_Y + 60, CARD_W, 50, fill="blue"),
-        # the page sign of the toolbar's button, in the card's head
-        rect(STAGE_W / 2 - 34, CARD_Y + 22, 68, 68, fill="white", radius=10),
-        rect(STAGE_W / 2 - 22, CARD_Y + 38, 44, 7, fill="blue"),
-        rect(STAGE_W / 2 - 22, CARD_Y + 52, 44, 7, fill="blue"),
-        rect(STAGE_W / 2 - 22, CARD_Y + 66, 30, 7, fill="blue"),
+        # the "#" of the toolbar's page button, in the card's head
+        rect(STAGE_W / 2 - 12, CARD_Y + 20, 8, 70, fill="white", radius=3),
+        rect(STAGE_W / 2 + 10, CARD_Y + 20, 8, 70, fill="white", radius=3),
+        rect(STAGE_W / 2 - 32, CARD_Y + 38, 68, 8, fill="white", radius=3),
+        rect(STAGE_W / 2 - 34, CARD_Y + 62, 68, 8, fill="white", radius=3),
         # the field's box
         rect(STAGE_W / 2 - 190, CARD_Y + 140, 380, 140, fill="lightBlue", radius=30, stroke="blue",
              stroke_width=4),

@@ -89,6 +89,11 @@ bool DisplayObject::dispatchEvent(Event& e) {
 
 // --- Container
 
+Container::~Container() {
+    for (auto& c : children_)
+        if (c->parent_ == this) c->parent_ = nullptr;
+}
+
 void Container::addChild(DisplayPtr child) { addChildAt(std::move(child), children_.size()); }
 
 void Container::addChildAt(DisplayPtr child, size_t index) {

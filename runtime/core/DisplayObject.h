@@ -86,6 +86,8 @@ using DisplayPtr = std::shared_ptr<DisplayObject>;
 class Container : public DisplayObject {
 public:
     bool mouseChildren = true;
+    // Children that outlive their container (held elsewhere) lose their parent.
+    ~Container() override;
 
     void addChild(DisplayPtr child);
     void addChildAt(DisplayPtr child, size_t index);

@@ -128,6 +128,40 @@ std::vector<Pt> roundRectPoints(double x, double y, double w, double h, double r
     return pts;
 }
 
+// A filled rectangle with elliptic corners, as pixel rows: the rows meet
+// exactly, with no seams and no pixel covered twice, and the body is one
+// fast fill. An opaque colour is written without blending.
+void fillRoundRect(SDL_Renderer* r, double x0, double y0, double w, double h, double rx, double ry, SDL_Color c) {
+    if (c.a == 0 || w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    int top = int(std::lround(y0)), bottom = int(std::lround(y0 + h));
+    int left = int(std::lround(x0)), right = int(std::lround(x0 + w));
+    std::vector<SDL_Rect> rows;
+    auto inset = [&](double yc) {
+        double dy = 0;
+        if (yc < y0 + ry) dy = (y0 + ry) - yc;
+        else if (yc > y0 + h - ry) dy = yc - (y0 + h - ry);
+        if (dy <= 0 || ry <= 0) return 0.0;
+        double t = std::min(1.0, dy / ry);
+        return rx - rx * std::sqrt(1 - t * t);
+    };
+    int bodyTop = ry > 0 ? int(std::ceil(y0 + ry - 0.5)) : top;
+    int bodyBottom = ry > 0 ? int(std::floor(y0 + h - ry - 0.5)) + 1 : bottom;
+    bodyTop = std::clamp(bodyTop, top, bottom);
+    bodyBottom = std::clamp(bodyBottom, bodyTop, bottom);
+    auto row = [&](int y) {
+        double in = inset(y + 0.5);
+        int a = int(std::lround(x0 + in)), b = int(std::lround(x0 + w - in));
+        if (b > a) rows.push_back(SDL_Rect{a, y, b - a, 1});
+    };
+    for (int y = top; y < bodyTop; ++y) row(y);
+    if (bodyBottom > bodyTop) rows.push_back(SDL_Rect{left, bodyTop, right - left, bodyBottom - bodyTop});
+    for (int y = bodyBottom; y < bottom; ++y) row(y);
+    if (!rows.empty()) SDL_RenderFillRects(r, rows.data(), int(rows.size()));
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const Pack& pack, TextEngine& text)
@@ -178,18 +212,29 @@ void Renderer::drawShape(const Shape& s, const Xf& xf) {
         double x0 = std::min(X(it.x), X(it.x + it.w)), y0 = std::min(Y(it.y), Y(it.y + it.h));
         double w = std::abs(xf.sx * it.w), h = std::abs(xf.sy * it.h);
         switch (it.type) {
-        case ShapeItem::Type::Rect:
-            if (it.radius > 0) {
-                pts = roundRectPoints(x0, y0, w, h, it.radius * std::abs(xf.sx), it.radius * std::abs(xf.sy));
-                if (fill) g.fillConvex(pts, fc);
+        case ShapeItem::Type::Rect: {
+            double rx = std::min(it.radius * std::abs(xf.sx), w / 2), ry = std::min(it.radius * std::abs(xf.sy), h / 2);
+            if (rx > 0 && ry > 0) {
+                pts = roundRectPoints(x0, y0, w, h, rx, ry);
+                if (fill) {
+                    g.flush();
+                    fillRoundRect(renderer_, x0, y0, w, h, rx, ry, fc);
+                }
             } else {
                 pts = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
-                if (fill) g.fillConvex(pts, fc);
+                if (fill) {
+                    g.flush();
+                    fillRoundRect(renderer_, x0, y0, w, h, 0, 0, fc);
+                }
             }
             break;
+        }
         case ShapeItem::Type::Ellipse:
             pts = ellipsePoints(x0 + w / 2, y0 + h / 2, w / 2, h / 2);
-            if (fill) g.fillConvex(pts, fc);
+            if (fill) {
+                g.flush();
+                fillRoundRect(renderer_, x0, y0, w, h, w / 2, h / 2, fc);
+            }
             break;
         case ShapeItem::Type::Line:
         case ShapeItem::Type::Polygon:

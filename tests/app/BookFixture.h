@@ -23,7 +23,7 @@ using fixture::PackBuilder;
 
 inline constexpr int kMainFrame = 12;
 
-struct TrackSpec {
+struct TrackPlan {
     std::string id;
     rt::TrackKind kind = rt::TrackKind::Recitation;
     std::vector<int> ends;
@@ -33,12 +33,12 @@ struct TrackSpec {
 };
 
 // Three segments over 40 frames: labels 2, 16, 30; ends 14, 28, 40.
-inline TrackSpec shortTrack(const std::string& id, rt::EndForm form = rt::EndForm::StopAllReplay,
+inline TrackPlan shortTrack(const std::string& id, rt::EndForm form = rt::EndForm::StopAllReplay,
                             rt::TrackKind kind = rt::TrackKind::Recitation) {
-    return TrackSpec{id, kind, {14, 28, 40}, {form}, false, {2, 16, 30}};
+    return TrackPlan{id, kind, {14, 28, 40}, {form}, false, {2, 16, 30}};
 }
 
-inline rt::SymbolDef& addTrack(PackBuilder& b, const TrackSpec& t) {
+inline rt::SymbolDef& addTrack(PackBuilder& b, const TrackPlan& t) {
     int frames = t.ends.empty() ? 1 : t.ends.back();
     auto& s = b.clip(t.id, frames);
     rt::TrackRecord rec;

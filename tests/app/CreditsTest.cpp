@@ -253,6 +253,7 @@ TEST_F(Credits, EveryCloseTargetClosesTheOtherChildrenDoNot) {
         SCOPED_TRACE(target);
         Tiravel::creditWindow.reset();
         auto& cs = open();
+        auto keep = cs.shared_from_this();  // the overlay frees itself once closed
         t->advance(250);
         if (target == "mcBg") t->tap(700, 1300);
         else tapOn(target);

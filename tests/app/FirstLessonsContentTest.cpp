@@ -108,8 +108,8 @@ TEST_F(FirstLessons, ChapterOneOpensTheAlphabetWhereATappedLetterRepeatsWithItsP
     EXPECT_TRUE(playing("mcAlifSnd_34"));
     tap(r->root()->getChildByName("btnNext"));
     EXPECT_EQ(pager()->currentFrame(), 3);
-    EXPECT_TRUE(t->fakes.audio.playing().size() <= 1u);
-    EXPECT_FALSE(playing("mcAlifSnd_34"));
+    EXPECT_EQ(t->fakes.audio.playing(), std::vector<std::string>{"betarteeb_huruf"})
+        << "only the next page's heading sounds";
 }
 
 TEST_F(FirstLessons, GamePageDealsThirtyLettersThatPlayOnce) {

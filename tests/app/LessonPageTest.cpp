@@ -11,7 +11,7 @@
 
 using bookfx::Book;
 using bookfx::Session;
-using bookfx::TrackSpec;
+using bookfx::TrackPlan;
 using fixture::PackBuilder;
 using rt::EndForm;
 
@@ -74,8 +74,8 @@ TEST(LessonPage, TapSilencesThenStartsRecitationThenIndicatorThenNamesTheLabel) 
 
 TEST(LessonPage, Btn07StartsLabel07NotLabel7) {
     Book bk;
-    TrackSpec spec{"trk", rt::TrackKind::Recitation, {10, 20, 30, 40, 50, 60, 70, 80}, {EndForm::StopAllReplay}, false, {}};
-    auto& trk = bookfx::addTrack(bk.b, spec);
+    TrackPlan plan{"trk", rt::TrackKind::Recitation, {10, 20, 30, 40, 50, 60, 70, 80}, {EndForm::StopAllReplay}, false, {}};
+    auto& trk = bookfx::addTrack(bk.b, plan);
     PackBuilder::label(trk, "_07", 75);
     PackBuilder::label(trk, "_btn2", 45);
     page(bk, "pg", "alhamdo_mc", {{"form", "without"}}, "btnCon1", {"btn07", "btnbtn2", "btn7"});
@@ -264,7 +264,7 @@ namespace {
 // it as mcIndicator, letters in mcBtnCon.
 Book alphabetBook(bool withTrack = true) {
     Book bk;
-    TrackSpec alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
+    TrackPlan alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
     alif.frame1StopsAllSound = true;
     bookfx::addTrack(bk.b, alif);
     bookfx::addTrack(bk.b, bookfx::shortTrack("mcAlifCircle", EndForm::GamePageReplay, rt::TrackKind::Indicator));

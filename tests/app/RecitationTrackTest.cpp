@@ -7,7 +7,7 @@
 
 using bookfx::Book;
 using bookfx::Session;
-using bookfx::TrackSpec;
+using bookfx::TrackPlan;
 using fixture::PackBuilder;
 using rt::EndForm;
 
@@ -207,7 +207,7 @@ TEST(RecitationTrack, MixedEndFormsOfTheZabarExerciseAndLeenTracks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.track) + " item " + std::to_string(c.item));
         Book bk;
-        bookfx::addTrack(bk.b, TrackSpec{c.track, rt::TrackKind::Recitation, *c.ends,
+        bookfx::addTrack(bk.b, TrackPlan{c.track, rt::TrackKind::Recitation, *c.ends,
                                          formsWithPlain(c.ends->size(), c.plainEnds), false, {}});
         std::string btn = "btn" + std::to_string(c.item);
         plainPage(bk, "plainPage", {btn});
@@ -244,7 +244,7 @@ TEST(AlphabetTracks, GamePageTestOnBothTracks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Book bk(5);
-        TrackSpec alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
+        TrackPlan alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
         alif.frame1StopsAllSound = true;
         bookfx::addTrack(bk.b, alif);
         bookfx::addTrack(bk.b, bookfx::shortTrack("mcAlifCircle", EndForm::GamePageReplay, rt::TrackKind::Indicator));
@@ -280,7 +280,7 @@ TEST(AlphabetTracks, GamePageTestOnBothTracks) {
 
 TEST(AlphabetTracks, LoopingOffOnlyStopsAndAlphabetFrameOneStopsEverySound) {
     Book bk;
-    TrackSpec alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
+    TrackPlan alif = bookfx::shortTrack("mcAlifSnd", EndForm::AlphabetReplay);
     alif.frame1StopsAllSound = true;
     bookfx::addTrack(bk.b, alif);
     bk.alphabetOnMain("mcAlifSnd");
@@ -323,7 +323,7 @@ TEST(IndicatorTrack, PauseLeavesTheIndicatorReplayingSilently) {
 TEST(IndicatorTrack, TracksOfAPageDriftOnTheirOwnEndFrames) {
     Book bk;
     bookfx::addTrack(bk.b, bookfx::shortTrack("trk"));
-    TrackSpec indi{"trkIndi", rt::TrackKind::Indicator, {12, 26, 40}, {EndForm::PlainReplay}, false, {2, 16, 30}};
+    TrackPlan indi{"trkIndi", rt::TrackKind::Indicator, {12, 26, 40}, {EndForm::PlainReplay}, false, {2, 16, 30}};
     bookfx::addTrack(bk.b, indi);
     indiPage(bk, "trkIndi");
     bk.page(2, "indiPage", "trk");

@@ -1,0 +1,206 @@
+// The desktop's audio device and platform services: channels and offsets on
+// SDL2_mixer (dummy driver), links, mail, shares and the rating prompt.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Fixture.h"
+#include "core/SharedObject.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlPlatform.h"
+
+namespace fs = std::filesystem;
+using namespace rt;
+using namespace rt::sdl;
+
+namespace {
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fixture::tempDir("sdl-audio");
+        fs::create_directories(fs::path(dir) / "audio");
+        std::string cmd = "sox -n -r 44100 -c 1 -b 16 '" + dir + "/audio/tone.wav' synth 0.5 sine 440 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        pack.dir = dir;
+        pack.sounds["tone"] = {"audio/tone.wav", 0.5};
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_TRUE(trace.open(dir + "/trace.txt"));
+        trace.setClock([this] { return now; });
+        audio = std::make_unique<SdlAudio>(pack, trace);
+        ASSERT_TRUE(audio->open(512, 4));
+        audio->setVirtualClock([this] { return now; });
+    }
+    void TearDown() override {
+        audio.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        fs::remove_all(dir);
+    }
+    std::string dir;
+    Pack pack;
+    TraceLog trace;
+    double now = 0;
+    std::unique_ptr<SdlAudio> audio;
+};
+
+TEST_F(Audio, PlaysFromAnOffsetForWhatIsLeftOfTheSound) {
+    EXPECT_NEAR(audio->lengthOf("tone"), 0.5, 0.01);
+    int whole = audio->play("tone", 0);
+    ASSERT_GT(whole, 0);
+    now = 450;
+    EXPECT_TRUE(audio->isPlaying(whole));
+    now = 510;
+    EXPECT_FALSE(audio->isPlaying(whole));
+
+    now = 1000;
+    int late = audio->play("tone", 0.3);
+    ASSERT_GT(late, 0);
+    now = 1150;
+    EXPECT_TRUE(audio->isPlaying(late));
+    now = 1210;
+    EXPECT_FALSE(audio->isPlaying(late));
+
+    EXPECT_EQ(audio->play("tone", 0.6), -1);   // past the end
+    EXPECT_EQ(audio->play("missing", 0), -1);  // not a sound of the pack
+}
+
+TEST_F(Audio, AStaleChannelIdNeverStopsALaterSound) {
+    int first = audio->play("tone", 0);
+    audio->stop(first);
+    EXPECT_FALSE(audio->isPlaying(first));
+    int second = audio->play("tone", 0);  // may well get the same mixer channel
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    audio->stop(first);
+    EXPECT_TRUE(audio->isPlaying(second));
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(second));
+
+    std::string t = readFile(dir + "/trace.txt");
+    EXPECT_NE(t.find("sound play tone channel " + std::to_string(first) + " offset 0.000"), std::string::npos) << t;
+    EXPECT_NE(t.find("sound stop tone channel " + std::to_string(first)), std::string::npos) << t;
+    EXPECT_NE(t.find("sound stopAll (1 playing)"), std::string::npos) << t;
+}
+
+TEST_F(Audio, GivesNoChannelWhenAllAreBusy) {
+    // Four channels: the fifth sound finds none free.
+    for (int i = 0; i < 4; ++i) EXPECT_GT(audio->play("tone", 0), 0);
+    EXPECT_EQ(audio->play("tone", 0), -1);
+    // Once they have ended on the clock, their channels are taken back.
+    now = 600;
+    EXPECT_GT(audio->play("tone", 0), 0);
+}
+
+TEST(MailLink, EncodesSubjectAndBody) {
+    struct Case {
+        std::string to, subject, body, cc, want;
+    } cases[] = {
+        {"feedback@example.com", "Tiravel with Audio", "", "", "mailto:feedback@example.com?subject=Tiravel%20with%20Audio&body="},
+        {"a@b.c", "x&y=z?", "line1\nline2", "", "mailto:a@b.c?subject=x%26y%3Dz%3F&body=line1%0Aline2"},
+        {"a@b.c", "قاعدہ", "", "c@d.e", "mailto:a@b.c?subject=%D9%82%D8%A7%D8%B9%D8%AF%DB%81&body=&cc=c%40d.e"},
+    };
+    for (auto& c : cases) EXPECT_EQ(mailtoLink(c.to, c.subject, c.body, c.cc), c.want);
+}
+
+TEST(Platform, HeadlessRunsTraceLinksAndNeverOpenThem) {
+    std::string dir = fixture::tempDir("sdl-links");
+    TraceLog trace;
+    ASSERT_TRUE(trace.open(dir + "/t.txt"));
+    int opened = 0;
+    SdlPlatform headless(trace, {true, "", dir + "/share"});
+    headless.setOpener([&](const std::string&) { return ++opened, 0; });
+    headless.openURL("https://example.com/x", "_blank");
+    headless.composeMail("a@b.c", "Hi there", "", "", "", {}, true);
+    EXPECT_EQ(opened, 0);
+
+    std::vector<std::string> urls;
+    SdlPlatform window(trace, {false, "iOS", dir + "/share"});
+    window.setOpener([&](const std::string& u) { urls.push_back(u); return u.find("fail") != std::string::npos ? -1 : 0; });
+    window.composeMail("a@b.c", "Hi there", "", "", "", {}, true);
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0], "mailto:a@b.c?subject=Hi%20there&body=");
+    EXPECT_THROW(window.openURL("https://fail.example.com", "_blank"), std::runtime_error);
+    EXPECT_EQ(window.platform(), "iOS");
+
+    std::string t = readFile(dir + "/t.txt");
+    EXPECT_NE(t.find("link https://example.com/x _blank (headless: not opened)"), std::string::npos) << t;
+    EXPECT_NE(t.find("mail (desktop: a mailto: link) mailto:a@b.c?subject=Hi%20there&body= html"), std::string::npos) << t;
+    EXPECT_NE(t.find("failed"), std::string::npos) << t;
+    fs::remove_all(dir);
+}
+
+TEST(Platform, ShareWritesTextPictureAndLinkToTheShareFolder) {
+    std::string dir = fixture::tempDir("sdl-share");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);  // the clipboard; the dummy driver may have none
+    TraceLog trace;
+    ASSERT_TRUE(trace.open(dir + "/t.txt"));
+    SdlPlatform p(trace, {true, "", dir + "/share"});
+    auto pic = std::make_shared<BitmapData>(4, 2, 0xFF112233);
+    p.share("Tiravel with Audio — قاعدہ", pic, "https://play.google.com/store/apps/details?id=x");
+    p.share("again", nullptr, "");
+    EXPECT_EQ(readFile(dir + "/share/share-1.txt"),
+              "Tiravel with Audio — قاعدہ\nhttps://play.google.com/store/apps/details?id=x\n");
+    SDL_Surface* s = IMG_Load((dir + "/share/share-1.png").c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 4);
+    EXPECT_EQ(s->h, 2);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(fs::exists(dir + "/share/share-2.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/share/share-2.png"));
+    std::string t = readFile(dir + "/t.txt");
+    EXPECT_NE(t.find("share (desktop: no share sheet)"), std::string::npos) << t;
+    EXPECT_NE(t.find("picture 4x2"), std::string::npos) << t;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fs::remove_all(dir);
+}
+
+TEST(Rating, PromptsAtTheLaunchThresholdThenAfterTheReminderDays) {
+    std::string dir = fixture::tempDir("sdl-rating");
+    SharedObject::resetCache();
+    SharedObject::setDirectory(dir);
+    TraceLog trace;
+    double day = 86400, now = 1000 * day;
+    FakePlatform platform;
+    RatingOptions opt;
+    opt.nowSeconds = [&] { return now; };
+    auto launch = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            SharedObject::resetCache();  // each launch is a new run of the app
+            DesktopRating r(platform, trace, opt);
+            r.setApplicationId("Android", "com.example.tiravel");
+            r.setLaunchesUntilPrompt(5);
+            r.setDaysUntilReminder(7);
+            r.applicationLaunched();
+        }
+        return platform.callsOf("openURL").size();
+    };
+    EXPECT_EQ(launch(4), 0u);
+    EXPECT_EQ(launch(1), 1u);  // the fifth launch
+    EXPECT_EQ(platform.callsOf("openURL")[0].args[0], "https://play.google.com/store/apps/details?id=com.example.tiravel");
+    now += 3 * day;
+    EXPECT_EQ(launch(3), 1u);  // within the reminder days: no prompt
+    now += 5 * day;
+    EXPECT_EQ(launch(1), 2u);  // eight days on
+
+    platform.platformName = "iOS";
+    DesktopRating ios(platform, trace, opt);
+    ios.setApplicationId("iOS", "1234567890");
+    ios.showRatingDialog();  // on demand, whatever the counts
+    EXPECT_EQ(platform.callsOf("openURL").back().args[0], "https://apps.apple.com/app/id1234567890");
+    SharedObject::resetCache();
+    fs::remove_all(dir);
+}
