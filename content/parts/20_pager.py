@@ -35,7 +35,7 @@ CHAPTER_NAMES_UR = {
 }
 
 ROW_H = 130
-INDEX_TOP = 250
+INDEX_TOP = 310
 LONG_PAGE_H = 2400  # placeholder height of a scrollable page
 
 
@@ -74,11 +74,11 @@ def build_index(book, pager):
     height = INDEX_TOP + 26 * ROW_H + (STAGE_H - TOOLBAR_TOP) + 40
     index = book.clip("mcChapterIndex")
     index.place(book.shape("mcChapterIndex_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
-                                                 rect(0, -60, STAGE_W, 260, fill="darkGreen", radius=60)]))
+                                                 rect(0, -60, STAGE_W, 340, fill="darkGreen", radius=60)]))
     index.place(book.caption("mcChapterIndex_title", "فہرست", font="urdu", size=80, color="white",
-                             width=STAGE_W, height=170), y=-10)
+                             width=STAGE_W, height=150), y=62)
     index.place(book.caption("mcChapterIndex_sub", "Contents", font="latin", size=28, color="gold",
-                             width=STAGE_W), y=150)
+                             width=STAGE_W), y=238)
     index.place(rows, "mcChaptersBtn", x=30, y=INDEX_TOP)
     book.pager_page(1, index)
 

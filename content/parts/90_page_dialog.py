@@ -1,6 +1,7 @@
 """The go-to-page dialog mcPageDialog on the main screen, placed hidden above the toolbar: a dimmed
 backdrop (a tap on it closes the dialog), a card with the big number field, the page range and the
-go button. The toolbar's page button shows and hides it."""
+go button. The toolbar's page button shows and hides it. It is built last, so that the dialog and
+its backdrop lie over every other control of the main screen, the top bar of links included."""
 from book import PAGER_FRAMES, ROOT_ID, STAGE_H, STAGE_W, polygon, rect
 
 MAIN = 12
