@@ -75,7 +75,13 @@ void Runtime::tick() {
 void Runtime::advance(double ms) {
     double end = nowMs_ + ms;
     double interval = frameIntervalMs();
-    double next = (ticks_ == 0 ? nowMs_ : lastTickMs_) + interval;
+    // Before the first tick, time counts from where the clock stood when it
+    // was first advanced, so many small steps still reach a tick.
+    if (ticks_ == 0 && !advanceStarted_) {
+        lastTickMs_ = nowMs_;
+        advanceStarted_ = true;
+    }
+    double next = lastTickMs_ + interval;
     while (next <= end + 1e-9) {
         nowMs_ = next;
         tick();

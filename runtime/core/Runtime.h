@@ -130,6 +130,7 @@ private:
     std::shared_ptr<MovieClip> root_;
     double nowMs_ = 0;
     double lastTickMs_ = 0;
+    bool advanceStarted_ = false;
     unsigned long long ticks_ = 0;
     int nextId_ = 1;
     std::vector<Timer> timers_;

@@ -171,3 +171,12 @@ TEST(Ticks, RunInputTimersFramesEnterFrameThenTickers) {
     r.advance(r.frameIntervalMs());
     EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "frame", "enterFrame", "ticker"}));
 }
+
+TEST(Ticks, ManySmallStepsReachATickBeforeTheFirstOne) {
+    PackBuilder b;
+    b.clip("Root");
+    TestRuntime t(b.pack);
+    auto& r = t.start();
+    for (int i = 0; i < 5; ++i) r.advance(10);
+    EXPECT_EQ(r.tickCount(), 1u);
+}
