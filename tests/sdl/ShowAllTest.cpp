@@ -2,6 +2,9 @@
 // window and canvas points mapping back and forth.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "sdl/ShowAll.h"
 
 using rt::sdl::ShowAll;
@@ -11,6 +14,8 @@ struct WindowCase {
     double winW, winH;
     double scale, left, top;  // expected
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.what; }
 
 class ShowAllCases : public ::testing::TestWithParam<WindowCase> {};
 
@@ -55,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A tall window: width-bound, bars above and below.
         WindowCase{"tall 450x1000", 450, 1000, 0.6, 0, (1000 - 1334 * 0.6) / 2},
         WindowCase{"exact 750x1334", 750, 1334, 1, 0, 0},
-        WindowCase{"phone 450x800", 450, 800, 800.0 / 1334.0, (450 - 750 * 800.0 / 1334.0) / 2, 0}));
+        WindowCase{"phone 450x800", 450, 800, 800.0 / 1334.0, (450 - 750 * 800.0 / 1334.0) / 2, 0}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 TEST(ShowAll, PointsInTheBarsFallOutsideTheCanvas) {
     ShowAll wide(750, 1334, 1600, 900);

@@ -63,12 +63,15 @@ void LessonPage::startHeading() {
 }
 
 void LessonPage::playBtnHandler(rt::Event& e) {
-    auto* btn = e.currentAs<rt::DisplayObject>();
+    startItem(e, parents, withIndicator ? child<rt::MovieClip>("mcIndi1") : nullptr);
+}
+
+void LessonPage::startItem(rt::Event& tap, rt::MovieClip* pager, rt::MovieClip* indicator) {
+    auto* btn = tap.currentAs<rt::DisplayObject>();
     if (!btn) return;
     Tiravel::stopAllSound();
     std::string label = segmentLabel(btn->name);
-    rt::MovieClip* indi = withIndicator ? child<rt::MovieClip>("mcIndi1") : nullptr;
-    startOnPager(parents, label, indi);
+    startOnPager(pager, label, indicator);
     Tiravel::FRAME_STR = label;
 }
 

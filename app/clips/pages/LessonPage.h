@@ -51,6 +51,10 @@ public:
     // `indicator` is given, the indicator does the same. Returns whether the
     // pager held a recitation track.
     static bool startOnPager(rt::MovieClip* pager, const std::string& label, rt::MovieClip* indicator);
+    // The tap on an item button: stop all sound, start the tapped button's
+    // segment on the pager (and the indicator, when given), then name it in
+    // FRAME_STR, also when the pager holds no track.
+    static void startItem(rt::Event& tap, rt::MovieClip* pager, rt::MovieClip* indicator);
     // Plays a sound from its start into sndChannel (null when no channel).
     static void playIntoChannel(const std::shared_ptr<rt::Sound>& sound);
     // The parent of `page` as a clip (the pager), or null.

@@ -17,13 +17,6 @@ void m15::frame1() {
     Tiravel::FRAME_STR = kArrivalLabel;
 }
 
-void m15::playBtnHandler(rt::Event& e) {
-    auto* btn = e.currentAs<rt::DisplayObject>();
-    if (!btn) return;
-    Tiravel::stopAllSound();
-    std::string label = LessonPage::segmentLabel(btn->name);
-    LessonPage::startOnPager(parents, label, nullptr);
-    Tiravel::FRAME_STR = label;
-}
+void m15::playBtnHandler(rt::Event& e) { LessonPage::startItem(e, parents, nullptr); }
 
 TIRAVEL_REGISTER(m15);

@@ -17,14 +17,7 @@ void mcMurakkabaad::frame1() {
     LessonPage::wireButtons(getChildByName("btnCon1"), this, &mcMurakkabaad::playBtnHandler);
 }
 
-void mcMurakkabaad::playBtnHandler(rt::Event& e) {
-    auto* btn = e.currentAs<rt::DisplayObject>();
-    if (!btn) return;
-    Tiravel::stopAllSound();
-    std::string label = LessonPage::segmentLabel(btn->name);
-    LessonPage::startOnPager(parents, label, nullptr);
-    Tiravel::FRAME_STR = label;
-}
+void mcMurakkabaad::playBtnHandler(rt::Event& e) { LessonPage::startItem(e, parents, nullptr); }
 
 void mcMurakkabaad::playTakhtiNo1Handler(rt::Event&) {
     Tiravel::stopAllSound();

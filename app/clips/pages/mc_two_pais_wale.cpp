@@ -17,13 +17,6 @@ void mc_two_pais_wale::frame1() {
     LessonPage::wireButtons(getChildByName("btnCon2"), this, &mc_two_pais_wale::play2BtnHandler);
 }
 
-void mc_two_pais_wale::play2BtnHandler(rt::Event& e) {
-    auto* btn = e.currentAs<rt::DisplayObject>();
-    if (!btn) return;
-    Tiravel::stopAllSound();
-    std::string label = LessonPage::segmentLabel(btn->name);
-    LessonPage::startOnPager(parents, label, nullptr);
-    Tiravel::FRAME_STR = label;
-}
+void mc_two_pais_wale::play2BtnHandler(rt::Event& e) { LessonPage::startItem(e, parents, nullptr); }
 
 TIRAVEL_REGISTER(mc_two_pais_wale);
