@@ -13,7 +13,14 @@ missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The text packages the content build reads, at the versions and integrity of
+# content/package-lock.json.
+cd "$(dirname "$0")/.."
+if [ ! -f content/node_modules/.package-lock.json ] || [ content/package-lock.json -nt content/node_modules/.package-lock.json ]; then
+  npm ci --prefix content --no-audit --no-fund
 fi
