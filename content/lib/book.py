@@ -492,13 +492,14 @@ class Book:
         return self.shape(sid, [rect(0, 0, w, h, fill=fill, radius=radius, stroke=stroke,
                                      stroke_width=stroke_width)])
 
-    def caption(self, sid, text, font="latin", size=36, color="ink", width=0, height=0, align="center"):
+    def caption(self, sid, text, font="latin", size=36, color="ink", width=0, height=0, align="center",
+                **more):
         """A caption text; with a width, centred in it. Height defaults to what the script needs
         (Nastaliq stands tall)."""
         if width and not height:
             height = round(size * (2.2 if font == "urdu" else 1.9 if font == "arabic" else 1.5))
         return self.text(sid, text, font=font, size=size, color=color, align=align, width=width,
-                         height=height)
+                         height=height, **more)
 
     def rounded_button(self, sid, w, h, caption=None, font="latin", size=36, fill="green",
                        color="white", radius=None, stroke=None, stroke_width=0, icon=None, caption_y=None):

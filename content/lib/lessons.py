@@ -38,9 +38,10 @@ def item_button(book, sid, text, size=72, w=BTN, h=BTN):
     b = book.button(sid)
     b.data["children"] = []
     b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
-    # Amiri Quran's line box is tall: lift the glyphs to the middle of the plate.
+    # The glyphs, vowel signs included, stand in the middle of the plate whatever the font's
+    # line box (Amiri Quran's is tall).
     b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color="ink", width=w,
-                         height=h), y=-round(size * GLYPH_LIFT))
+                         height=h, valign="middle"))
     return b
 
 

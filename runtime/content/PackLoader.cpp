@@ -549,6 +549,10 @@ private:
             else if (align == "center") t.align = TextAlign::Center;
             else if (align == "right") t.align = TextAlign::Right;
             else fail(tc.at("align"), "unknown alignment " + inQuotes(align) + " (left, center or right)");
+            std::string valign = optString(o, "valign", tc, "top");
+            if (valign == "top") t.valign = TextVAlign::Top;
+            else if (valign == "middle") t.valign = TextVAlign::Middle;
+            else fail(tc.at("valign"), "unknown vertical alignment " + inQuotes(valign) + " (top or middle)");
             t.width = optNumber(o, "width", tc, t.width);
             checkNotNegative(t.width, tc.at("width"));
             t.height = optNumber(o, "height", tc, t.height);

@@ -28,6 +28,10 @@ struct ShapeItem {
 
 enum class TextDirection { Auto, LeftToRight, RightToLeft };
 enum class TextAlign { Left, Center, Right };
+// Middle centres the drawn glyphs (their ink, not the font's line box) in the
+// box height: scripts whose fonts reserve much room above or below still sit
+// in the middle of a button.
+enum class TextVAlign { Top, Middle };
 
 struct TextDef {
     std::string text;
@@ -36,6 +40,7 @@ struct TextDef {
     Color color = 0xFF000000;
     TextDirection direction = TextDirection::Auto;
     TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Top;
     double width = 0;              // box width; 0 sizes the box to the text
     double height = 0;             // box height; 0 sizes it to the text
     bool input = false;            // an input field the user types into

@@ -309,8 +309,13 @@ void Renderer::drawBitmap(Bitmap& b, const Xf& xf) {
     copyTexture(renderer_, t, xf, w, h, b.smoothing || scaled, xf.alpha);
 }
 
-void Renderer::drawText(TextField& t, const Xf& xf) {
+void Renderer::drawText(TextField& t, const Xf& boxXf) {
     const auto& r = text_.render(t.def);
+    Xf xf = boxXf;
+    if (t.def.valign == TextVAlign::Middle && t.def.height > 0 && r.inkBottom > r.inkTop) {
+        double dy = (t.def.height - (r.inkBottom - r.inkTop)) / 2 - r.inkTop;
+        xf.ty += dy * xf.sy;
+    }
     t.measuredW = r.textW;
     t.measuredH = r.textH;
     double colorAlpha = double((t.def.color >> 24) & 0xFF) / 255.0;

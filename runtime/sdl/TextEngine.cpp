@@ -354,6 +354,31 @@ std::string TextEngine::keyOf(const TextDef& def) const {
     return def.text + buf;
 }
 
+// The first and one past the last row of a surface that hold any pixel with
+// some alpha (0 and 0 for an empty surface).
+static void inkRows(SDL_Surface* s, int& top, int& bottom) {
+    top = bottom = 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    SDL_LockSurface(argb);
+    int first = -1, last = -1;
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if (row[x] >> 24) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    if (first >= 0) {
+        top = first;
+        bottom = last + 1;
+    }
+}
+
 const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
     std::string key = keyOf(def);
     auto it = cache_.find(key);
@@ -369,6 +394,7 @@ const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
     if (s) {
         r.texW = s->w;
         r.texH = s->h;
+        inkRows(s, r.inkTop, r.inkBottom);
         if (renderer_) {
             r.texture = SDL_CreateTextureFromSurface(renderer_, s);
             if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);

@@ -47,6 +47,7 @@ public:
         SDL_Texture* texture = nullptr;  // null for an empty text
         int texW = 0, texH = 0;          // texture size (the box width or more)
         double textW = 0, textH = 0;     // size of the set text itself
+        int inkTop = 0, inkBottom = 0;   // the rows that hold drawn pixels
         uint64_t lastUse = 0;
     };
     // The text set and rendered (cached by its content and style).

@@ -315,6 +315,7 @@ const BadCase kBadCases[] = {
     {"text size 0", R"([{"op":"replace","path":"/symbols/Title/text/size","value":0}])", "symbol 'Title': text.size: must be above 0, got 0"},
     {"text direction unknown", R"([{"op":"replace","path":"/symbols/Title/text/direction","value":"up"}])", "symbol 'Title': text.direction: unknown direction 'up'"},
     {"text align unknown", R"([{"op":"replace","path":"/symbols/Title/text/align","value":"justify"}])", "symbol 'Title': text.align: unknown alignment 'justify'"},
+    {"text valign unknown", R"([{"op":"add","path":"/symbols/Title/text/valign","value":"bottom"}])", "symbol 'Title': text.valign: unknown vertical alignment 'bottom'"},
     {"text max chars negative", R"([{"op":"replace","path":"/symbols/Title/text/maxChars","value":-1}])", "symbol 'Title': text.maxChars: must be 0 or more, got -1"},
     {"text content a number", R"([{"op":"replace","path":"/symbols/Title/text/text","value":5}])", "symbol 'Title': text.text: must be a string, got the number 5"},
     {"text a string", R"([{"op":"replace","path":"/symbols/Title/text","value":"hello"}])", "symbol 'Title': text: must be an object, got a string"},

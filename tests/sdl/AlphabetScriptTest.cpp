@@ -3,13 +3,11 @@
 // sounding, repeating, and the pointer going on in silence after the pause.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Fixture.h"
+#include "Program.h"
 
 namespace {
 
@@ -23,9 +21,9 @@ struct Phase {
     }
 };
 
-std::vector<Phase> phases(const std::string& tracePath) {
+std::vector<Phase> phases(const std::string& trace) {
     std::vector<Phase> out(1);
-    std::ifstream in(tracePath);
+    std::istringstream in(trace);
     for (std::string l; std::getline(in, l);) {
         auto at = l.find("input ");
         if (at != std::string::npos && l.find("input wait") == std::string::npos) {
@@ -40,18 +38,18 @@ std::vector<Phase> phases(const std::string& tracePath) {
 }  // namespace
 
 TEST(AlphabetScript, TappedLettersSoundRepeatAndStopAtPause) {
-    const std::string program = std::string(TIRAVEL_BINARY_DIR) + "/tiravel";
-    const std::string pack = std::string(TIRAVEL_BINARY_DIR) + "/pack";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
-    ASSERT_TRUE(std::filesystem::exists(pack + "/book.json")) << "the content pack is not built";
-    const std::string dir = fixture::tempDir("alphabet-e2e");
-    const std::string trace = dir + "/trace.txt";
-    const std::string cmd = "'" + program + "' --content '" + pack + "' --headless '" + TIRAVEL_SOURCE_DIR +
-                            "/tests/e2e/alphabet_letters.script' --trace '" + trace + "' --shots '" + dir +
-                            "' --store '" + dir + "/store' > '" + dir + "/out.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/out.txt";
+    ASSERT_TRUE(std::filesystem::exists(e2e::programPath())) << e2e::programPath() << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(e2e::packPath() / "book.json")) << "the content pack is not built";
+    e2e::ScratchDir dir("alphabet-e2e");
+    e2e::Options o;
+    o.script = std::filesystem::path(TIRAVEL_SOURCE_DIR) / "tests/e2e/alphabet_letters.script";
+    o.trace = dir / "trace.txt";
+    o.shots = dir.path();
+    o.store = dir / "store";
+    e2e::Run r = e2e::runHeadless(o);
+    ASSERT_EQ(r.status, 0) << r.output;
 
-    auto ph = phases(trace);
+    auto ph = phases(r.trace);
     // 0: start-up, 1: play, 2: chapter 1, 3: letter 5, 4: letter 1, 5: pause
     ASSERT_EQ(ph.size(), 6u);
     EXPECT_GE(ph[2].count("frame root.mcCon 2 _1 (goto)"), 1u) << "chapter 1 opens the alphabet page";
@@ -73,7 +71,4 @@ TEST(AlphabetScript, TappedLettersSoundRepeatAndStopAtPause) {
     EXPECT_EQ(paused.count("sound play"), 0u) << "silent after the pause";
     EXPECT_EQ(paused.count("frame root.mcCon.clip.mcIndicator 2 _1 (goto)"), 1u)
         << "the pointer keeps replaying its segment";
-
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

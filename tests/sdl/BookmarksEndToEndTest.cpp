@@ -8,16 +8,16 @@
 // bar, the rows of the list window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Program.h"
+
 namespace fs = std::filesystem;
+using e2e::readFile;
 
 namespace {
 
@@ -60,42 +60,23 @@ wait 200
 shot page40.png
 )";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Program {
-    fs::path dir;
-    fs::path exe = fs::path(TIRAVEL_BINARY_DIR) / "tiravel";
-    fs::path pack = fs::path(TIRAVEL_BINARY_DIR) / "pack";
+    e2e::ScratchDir dir{"bookmarks-e2e"};
 
     Program() {
-        dir = fs::temp_directory_path() / ("tiravel-bookmarks-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "store");
         fs::create_directories(dir / "shots");
     }
-    ~Program() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    bool available() const { return fs::exists(exe) && fs::exists(pack / "book.json"); }
 
-    // Runs the program on a script; returns its exit status and fills the trace.
-    int run(const std::string& name, const std::string& script, std::string& trace) {
-        fs::path scriptFile = dir / (name + ".script");
-        fs::path traceFile = dir / (name + ".trace");
-        std::ofstream(scriptFile) << script;
-        std::string cmd = "'" + exe.string() + "' --content '" + pack.string() + "' --headless '" +
-                          scriptFile.string() + "' --trace '" + traceFile.string() + "' --store '" +
-                          (dir / "store").string() + "' --shots '" + (dir / "shots").string() +
-                          "' > '" + (dir / (name + ".out")).string() + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        trace = readFile(traceFile);
-        return status;
+    // Runs the program on a script, over the same store each time.
+    e2e::Run run(const std::string& name, const std::string& script) {
+        e2e::Options o;
+        o.script = dir / (name + ".script");
+        o.trace = dir / (name + ".trace");
+        o.store = dir / "store";
+        o.shots = dir / "shots";
+        e2e::writeFile(o.script, script);
+        return e2e::runHeadless(o);
     }
 
     std::vector<int> storedMarks() {
@@ -112,15 +93,19 @@ struct Program {
 }  // namespace
 
 TEST(BookmarksEndToEnd, MarksSurviveARestartOfTheProgram) {
+    if (!e2e::programAndPackBuilt())
+        GTEST_SKIP() << "the program or the built pack is missing in " << TIRAVEL_BINARY_DIR;
     Program p;
-    if (!p.available()) GTEST_SKIP() << "the program or the built pack is missing in " << TIRAVEL_BINARY_DIR;
 
-    std::string trace;
-    ASSERT_EQ(p.run("mark", kMarkScript, trace), 0) << readFile(p.dir / "mark.out");
+    e2e::Run mark = p.run("mark", kMarkScript);
+    ASSERT_EQ(mark.status, 0) << mark.output;
+    std::string trace = mark.trace;
     EXPECT_NE(trace.find("frame root.mcCon 40 (goto)"), std::string::npos) << trace;
     EXPECT_EQ(p.storedMarks(), (std::vector<int>{2, 4, 40, 93}));
 
-    ASSERT_EQ(p.run("check", kCheckScript, trace), 0) << readFile(p.dir / "check.out");
+    e2e::Run check = p.run("check", kCheckScript);
+    ASSERT_EQ(check.status, 0) << check.output;
+    trace = check.trace;
     // Opening the row of page 40 moved the pager there, and the ribbon turned red.
     size_t moved = trace.find("frame root.mcCon 40 (goto)");
     ASSERT_NE(moved, std::string::npos) << trace;

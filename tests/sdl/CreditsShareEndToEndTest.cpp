@@ -9,12 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "BuildSettings.h"
+#include "Program.h"
 
 namespace fs = std::filesystem;
+using e2e::readFile;
 
 namespace {
 
@@ -32,13 +33,6 @@ shot overlay.png
 tap 375 790
 wait 100
 )";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The share of pixels that two pictures of one size have (nearly) alike.
 double likeness(SDL_Surface* a, SDL_Surface* b) {
@@ -62,23 +56,23 @@ double likeness(SDL_Surface* a, SDL_Surface* b) {
 }  // namespace
 
 TEST(CreditsShareEndToEnd, ShareWritesTheExactTextAndAPictureOfThePageUnderTheOverlay) {
-    fs::path exe = fs::path(TIRAVEL_BINARY_DIR) / "tiravel";
-    fs::path pack = fs::path(TIRAVEL_BINARY_DIR) / "pack";
-    if (!fs::exists(exe) || !fs::exists(pack / "book.json")) GTEST_SKIP() << "program or pack not built";
-    fs::path dir = fs::temp_directory_path() / ("tiravel-share-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    if (!e2e::programAndPackBuilt()) GTEST_SKIP() << "program or pack not built";
+    e2e::ScratchDir dir("share-e2e");
     fs::create_directories(dir / "shots");
-    std::ofstream(dir / "share.script") << kScript;
-    std::string cmd = "'" + exe.string() + "' --content '" + pack.string() + "' --headless '" +
-                      (dir / "share.script").string() + "' --trace '" + (dir / "trace").string() + "' --store '" +
-                      (dir / "store").string() + "' --share '" + (dir / "share").string() + "' --shots '" +
-                      (dir / "shots").string() + "' > '" + (dir / "out").string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir / "out");
+    e2e::Options o;
+    o.script = dir / "share.script";
+    o.trace = dir / "trace";
+    o.store = dir / "store";
+    o.share = dir / "share";
+    o.shots = dir / "shots";
+    e2e::writeFile(o.script, kScript);
+    e2e::Run r = e2e::runHeadless(o);
+    ASSERT_EQ(r.status, 0) << r.output;
 
     std::string store = std::string(settings::GOOGLE_PLAY_DETAILS) + "?id=" + settings::ANDROID_ID;
     std::string text = "Tiravel with Audio - A good app on play store!Tiravel Basic Qurani Qaida for Kids. It is with "
                        "audio for each words.Get it at " + store + ", Play 'Tiravel with Audio'";
-    EXPECT_EQ(readFile(dir / "share" / "share-1.txt"), text + "\n" + store + "\n") << readFile(dir / "trace");
+    EXPECT_EQ(readFile(dir / "share" / "share-1.txt"), text + "\n" + store + "\n") << r.trace;
 
     SDL_Surface* shared = IMG_Load((dir / "share" / "share-1.png").string().c_str());
     SDL_Surface* page = IMG_Load((dir / "shots" / "page2.png").string().c_str());
@@ -91,6 +85,4 @@ TEST(CreditsShareEndToEnd, ShareWritesTheExactTextAndAPictureOfThePageUnderTheOv
     SDL_FreeSurface(shared);
     SDL_FreeSurface(page);
     SDL_FreeSurface(overlay);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

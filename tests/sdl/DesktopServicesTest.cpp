@@ -7,10 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Fixture.h"
+#include "Program.h"
 #include "core/SharedObject.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlPlatform.h"
@@ -19,14 +18,7 @@ namespace fs = std::filesystem;
 using namespace rt;
 using namespace rt::sdl;
 
-namespace {
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
+using e2e::readFile;
 
 class Audio : public ::testing::Test {
 protected:

@@ -11,68 +11,41 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Program.h"
 
 namespace fs = std::filesystem;
+using e2e::readFile;
+using e2e::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& s) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << s;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-    std::string trace;
-};
 
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        program = fs::path(TIRAVEL_BINARY_DIR) / "tiravel";
-        ASSERT_TRUE(fs::exists(program)) << "build the tiravel program first";
-        work = fs::temp_directory_path() / ("tiravel-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
+        ASSERT_TRUE(fs::exists(e2e::programPath())) << "build the tiravel program first";
     }
     void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(work, ec);
+        if (HasFailure()) work.keep();
     }
 
     // Runs the program headless on `script` over the pack in `content`.
-    Outcome run(const fs::path& content, const std::string& script, const std::string& env = "") {
+    e2e::Run run(const fs::path& content, const std::string& script, const e2e::Env& env = {}) {
         writeFile(work / "script.txt", script);
-        fs::path trace = work / "trace.txt", out = work / "out.txt";
-        std::string cmd = "env " + env + " '" + program.string() + "' --content '" + content.string() +
-                          "' --headless '" + (work / "script.txt").string() + "' --trace '" + trace.string() +
-                          "' --shots '" + (work / "shots").string() + "' --store '" + (work / "store").string() +
-                          "' > '" + out.string() + "' 2>&1";
-        Outcome r;
-        int st = std::system(cmd.c_str());
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.output = readFile(out);
-        r.trace = readFile(trace);
-        return r;
+        e2e::Options o;
+        o.content = content;
+        o.script = work / "script.txt";
+        o.trace = work / "trace.txt";
+        o.shots = work / "shots";
+        o.store = work / "store";
+        o.output = work / "out.txt";
+        o.env = env;
+        return e2e::runHeadless(o);
     }
 
-    fs::path program, work;
+    e2e::ScratchDir work{"e2e"};
 };
 
 // Luminance of a pixel of a screenshot.
@@ -152,7 +125,7 @@ fs::path makePack(const fs::path& dir, bool beeper) {
 
 TEST_F(EndToEnd, RunsAScriptTracingInputAndWritingTheScreenshot) {
     fs::path pack = makePack(work / "pack", true);
-    Outcome r = run(pack, "# start\nwait 100\ntap 375 650\nwait 100\nshot first\nkey 13\ntype 12\n");
+    e2e::Run r = run(pack, "# start\nwait 100\ntap 375 650\nwait 100\nshot first\nkey 13\ntype 12\n");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* want : {"host headless", "start root Main", "sound play beep channel 1 offset 0.000",
                              "first frame drawn", "input wait 100", "input tap 375 650", "shots/first.png 750x1334",
@@ -175,7 +148,7 @@ TEST_F(EndToEnd, RunsAScriptTracingInputAndWritingTheScreenshot) {
 TEST_F(EndToEnd, TimelineSoundReallyReachesTheMixerOutput) {
     fs::path pack = makePack(work / "pack", true);
     fs::path raw = work / "audio.raw";
-    Outcome r = run(pack, "wait 500\n", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+    e2e::Run r = run(pack, "wait 500\n", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.trace.find("audio open driver disk"), std::string::npos) << r.trace;
     EXPECT_NE(r.trace.find("sound play beep"), std::string::npos) << r.trace;
@@ -185,7 +158,7 @@ TEST_F(EndToEnd, TimelineSoundReallyReachesTheMixerOutput) {
     // satisfied by the driver alone.
     fs::path quiet = makePack(work / "quiet", false);
     fs::path raw2 = work / "quiet.raw";
-    Outcome q = run(quiet, "wait 500\n", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw2.string() + "'");
+    e2e::Run q = run(quiet, "wait 500\n", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw2.string()}});
     ASSERT_EQ(q.status, 0) << q.output;
     EXPECT_FALSE(audible(raw2));
 }
@@ -195,7 +168,7 @@ TEST_F(EndToEnd, RefusesABadPackWithTheLoadersMessage) {
     std::string book = smallBook(false);
     book.replace(book.find("\"symbol\": \"btn\""), 15, "\"symbol\": \"nope\"");
     writeFile(pack / "book.json", book);
-    Outcome r = run(pack, "wait 10\n");
+    e2e::Run r = run(pack, "wait 10\n");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("book.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("nope"), std::string::npos) << r.output;
@@ -204,7 +177,7 @@ TEST_F(EndToEnd, RefusesABadPackWithTheLoadersMessage) {
 
 TEST_F(EndToEnd, RefusesABadScriptBeforeStarting) {
     fs::path pack = makePack(work / "pack", false);
-    Outcome r = run(pack, "wait 10\nshot ../../escape.png\n");
+    e2e::Run r = run(pack, "wait 10\nshot ../../escape.png\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("script.txt:2"), std::string::npos) << r.output;
     EXPECT_TRUE(r.trace.empty());
@@ -212,11 +185,11 @@ TEST_F(EndToEnd, RefusesABadScriptBeforeStarting) {
 
 // The book's own pack, when built next to the program.
 TEST_F(EndToEnd, StartScreenOfTheBuiltPack) {
-    fs::path pack = fs::path(TIRAVEL_BINARY_DIR) / "pack";
+    fs::path pack = e2e::packPath();
     if (!fs::exists(pack / "book.json")) GTEST_SKIP() << "the content pack is not built";
     fs::path raw = work / "audio.raw";
-    Outcome r = run(pack, "wait 200\nshot start\ntap 375 235\nwait 400\n",
-                "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+    e2e::Run r = run(pack, "wait 200\nshot start\ntap 375 235\nwait 400\n",
+                     {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}});
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* want : {"start root Tiravel", "frame root 2 play", "shots/start.png 750x1334",
                              "input tap 375 235", "sound play QAIDA_TIRAVEL"})

@@ -3,23 +3,17 @@
 // and swipes, and back; then a restart that must remember the language.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Program.h"
+
 namespace fs = std::filesystem;
+using e2e::readFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -42,33 +36,26 @@ std::vector<std::string> lines(const std::string& text) {
 class ShellTour : public ::testing::Test {
 protected:
     void SetUp() override {
-        program = fs::path(TIRAVEL_BINARY_DIR) / "tiravel";
-        pack = fs::path(TIRAVEL_BINARY_DIR) / "pack";
-        if (!fs::exists(program) || !fs::exists(pack / "book.json")) GTEST_SKIP() << "program or content pack not built";
-        work = fs::temp_directory_path() / ("tiravel-shell-tour-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        if (!e2e::programAndPackBuilt()) GTEST_SKIP() << "program or content pack not built";
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!work.empty()) fs::remove_all(work, ec);
+    // Runs one headless session over the same store, shots and share folders.
+    e2e::Run run(const fs::path& script, const std::string& tag) {
+        e2e::Options o;
+        o.script = script;
+        o.trace = work / (tag + ".trace");
+        o.shots = work / "shots";
+        o.store = work / "store";
+        o.share = work / "share";
+        return e2e::runHeadless(o);
     }
-    // Runs one headless session; returns the program's exit status.
-    int run(const fs::path& script, const std::string& tag) {
-        std::string cmd = "'" + program.string() + "' --content '" + pack.string() + "' --headless '" +
-                          script.string() + "' --trace '" + (work / (tag + ".trace")).string() + "' --shots '" +
-                          (work / "shots").string() + "' --store '" + (work / "store").string() +
-                          "' --share '" + (work / "share").string() + "' > '" + (work / (tag + ".out")).string() +
-                          "' 2>&1";
-        return std::system(cmd.c_str());
-    }
-    fs::path program, pack, work;
+    e2e::ScratchDir work{"shell-tour"};
 };
 
 TEST_F(ShellTour, StartScreenToTheBookAndBackAndTheLanguageSurvivesARestart) {
     fs::path tour = fs::path(TIRAVEL_SOURCE_DIR) / "tests/sdl/scripts/shell_tour.txt";
-    ASSERT_EQ(run(tour, "tour"), 0) << readFile(work / "tour.out");
-    auto trace = lines(readFile(work / "tour.trace"));
+    e2e::Run tourRun = run(tour, "tour");
+    ASSERT_EQ(tourRun.status, 0) << tourRun.output;
+    auto trace = lines(tourRun.trace);
     EXPECT_TRUE(inOrder(trace, {
                                    "frame root 2 play",                  // the start screen
                                    "input tap 205 1125",                 // Hindi
@@ -100,9 +87,10 @@ TEST_F(ShellTour, StartScreenToTheBookAndBackAndTheLanguageSurvivesARestart) {
 
     // A restart over the same store shows Hindi on the start screen at once.
     fs::path again = work / "again.txt";
-    std::ofstream(again) << "wait 100\nshot restart.png\n";
-    ASSERT_EQ(run(again, "again"), 0) << readFile(work / "again.out");
-    auto trace2 = lines(readFile(work / "again.trace"));
+    e2e::writeFile(again, "wait 100\nshot restart.png\n");
+    e2e::Run againRun = run(again, "again");
+    ASSERT_EQ(againRun.status, 0) << againRun.output;
+    auto trace2 = lines(againRun.trace);
     EXPECT_TRUE(inOrder(trace2, {"frame root 2 play", "frame root.tiravelheading2 ", "end of script"}));
     bool hindi = false;
     for (auto& l : trace2)
