@@ -214,5 +214,7 @@ TEST_F(EndToEnd, StartScreenOfTheBuiltPack) {
             if (std::abs(int16_t(buf[i] | (buf[i + 1] << 8))) > 1000) { sourceAudible = true; break; }
         SDL_FreeWAV(buf);
     }
-    if (sourceAudible) EXPECT_TRUE(audible(raw)) << "the heading's sound is not in " << raw;
+    if (sourceAudible) {
+        EXPECT_TRUE(audible(raw)) << "the heading's sound is not in " << raw;
+    }
 }

@@ -78,7 +78,9 @@ TEST_F(ShellTour, StartScreenToTheBookAndBackAndTheLanguageSurvivesARestart) {
                                    "frame root 2 play (goto)",
                                }));
     for (auto& l : trace)
-        if (l.find("frame root.btnNext ") != std::string::npos) EXPECT_NE(l.find(" hi"), std::string::npos) << l;
+        if (l.find("frame root.btnNext ") != std::string::npos) {
+            EXPECT_NE(l.find(" hi"), std::string::npos) << l;
+        }
     EXPECT_NE(readFile(work / "store/tiravel_free1.json").find("\"lang\":\"hi\""), std::string::npos);
     for (auto* shot : {"start.png", "main-p1.png", "main-p3.png", "start-again.png"})
         EXPECT_GT(fs::file_size(work / "shots" / shot), 1000u) << shot;
