@@ -80,7 +80,7 @@ KINDS = {"clip", "button", "shape", "text", "image"}
 FORMS = {"stopAll", "plain", "alphabet", "gamePage", "stop"}
 
 # Bumped whenever synthesis settings change, so that old cache entries are not reused.
-_SYNTH_VERSION = 2
+_SYNTH_VERSION = 3
 _SPEECH_SPEED = 140  # words per minute: a little slower than espeak's default, for children
 
 
@@ -336,15 +336,17 @@ def write_silence(path, seconds):
         w.writeframes(b"\0\0" * n)
 
 
-def _fit_exact(src, dst, seconds):
-    """Copies a 16-bit mono WAV to dst, cut or padded with silence to exactly `seconds`."""
+def _fit_within(src, dst, seconds):
+    """Copies a 16-bit mono WAV to dst, cut to at most `seconds`. A shorter sound is not padded:
+    the timeline span it plays on is silent after it ends, so padding would only fill the pack
+    with silence."""
     n = max(1, round(seconds * SAMPLE_RATE))
     with wave.open(src, "rb") as r:
         if r.getsampwidth() != 2 or r.getnchannels() != 1:
             raise BookError(f"{src}: expected 16-bit mono audio")
         data = r.readframes(r.getnframes())
         rate = r.getframerate()
-    data = data[: n * 2] + b"\0\0" * max(0, n - len(data) // 2)
+    data = data[: n * 2] or b"\0\0"
     with wave.open(dst, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -354,7 +356,7 @@ def _fit_exact(src, dst, seconds):
 
 def synthesise(text, voice, fit_seconds, dst):
     """Speaks `text` with espeak-ng into dst (22050 Hz mono 16-bit WAV); with fit_seconds,
-    sped up when longer and padded or cut to exactly that length."""
+    sped up when longer and cut to at most that length."""
     with tempfile.TemporaryDirectory(prefix="tiravel-tts-") as tmp:
         raw = os.path.join(tmp, "raw.wav")
         norm = os.path.join(tmp, "norm.wav")
@@ -368,7 +370,7 @@ def synthesise(text, voice, fit_seconds, dst):
                 args += ["tempo", "-s", f"{min(d / fit_seconds, 4.0):.4f}"]
         _run(args, what=f"converting speech of {text!r}")
         if fit_seconds is not None:
-            _fit_exact(norm, dst, fit_seconds)
+            _fit_within(norm, dst, fit_seconds)
         else:
             shutil.copyfile(norm, dst)
 
@@ -606,7 +608,7 @@ class Book:
 
     def speech(self, sound_name, text, voice, fit_seconds=None):
         """Sound `sound_name`: `text` spoken by espeak-ng (voice "ur", "hi", "ar" or "en"), 22050 Hz
-        mono; with fit_seconds, sped up and cut or padded to exactly that length. A recording
+        mono; with fit_seconds, sped up and cut to at most that length. A recording
         content/recordings/<sound_name>.wav takes precedence (used as it is). Returns a Sound at
         once; synthesis runs in the background and is cached by (text, voice, fit)."""
         self._check_name(sound_name, "sound")
@@ -621,7 +623,9 @@ class Book:
         rel = f"audio/{sound_name}.wav"
         dst = os.path.join(self.out_dir, rel)
         if self.fast:
-            secs = fit_seconds if fit_seconds is not None else max(0.5, 0.07 * len(text))
+            secs = max(0.5, 0.07 * len(text))
+            if fit_seconds is not None:
+                secs = min(secs, fit_seconds)
             write_silence(dst, secs)
             self.stats["silent"] += 1
             return self._register(sound_name, Sound(sound_name, duration=wav_duration(dst), file=rel))

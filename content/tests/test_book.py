@@ -36,15 +36,18 @@ class Temp(unittest.TestCase):
 
 
 class SpeechTest(Temp):
-    def test_fit_gives_exact_length_and_format(self):
+    def test_fit_keeps_speech_within_its_length_without_padding(self):
         b = self.new_book()
         long_ = b.speech("long", "This sentence is much too long to fit into half a second", "en", fit_seconds=0.5)
         short = b.speech("short", "a", "en", fit_seconds=3.0)
         free = b.speech("free", "hello there", "en")
-        for s, secs in ((long_, 0.5), (short, 3.0)):
-            rate, ch, n = wav_info(os.path.join(b.out_dir, s.file))
-            self.assertEqual((rate, ch, n), (22050, 1, round(secs * 22050)), s.name)
-            self.assertAlmostEqual(s.duration, secs, places=4)
+        rate, ch, n = wav_info(os.path.join(b.out_dir, long_.file))
+        self.assertEqual((rate, ch, n), (22050, 1, round(0.5 * 22050)))
+        self.assertAlmostEqual(long_.duration, 0.5, places=4)
+        rate, ch, n = wav_info(os.path.join(b.out_dir, short.file))
+        self.assertEqual((rate, ch), (22050, 1))
+        self.assertLess(n, 2 * 22050, "a short word is not padded out to its segment")
+        self.assertAlmostEqual(short.duration, n / 22050)
         rate, ch, n = wav_info(os.path.join(b.out_dir, free.file))
         self.assertEqual((rate, ch), (22050, 1))
         self.assertAlmostEqual(free.duration, n / 22050)
@@ -70,9 +73,10 @@ class SpeechTest(Temp):
             self.assertAlmostEqual(s.duration, 1.25, places=4)
             self.assertEqual(b.stats["synthesised"] + b.stats["silent"], 0)
 
-    def test_fast_writes_silence_of_the_fitted_length(self):
+    def test_fast_writes_short_silence_within_the_fit(self):
         b = self.new_book(fast=True)
-        self.assertAlmostEqual(b.speech("x", "text", "ar", fit_seconds=0.75).duration, 0.75, places=4)
+        self.assertAlmostEqual(b.speech("x", "text", "ar", fit_seconds=0.3).duration, 0.3, places=4)
+        self.assertAlmostEqual(b.speech("y", "text", "ar", fit_seconds=30).duration, 0.5, places=4)
 
     def test_bad_names_and_voices_are_refused(self):
         b = self.new_book(fast=True)
