@@ -197,20 +197,24 @@ TTF_Font* TextEngine::font(const std::string& key, int px, const std::string& sc
 
 TTF_Font* TextEngine::fontFor(const TextDef& def, const TextRun& run, int px) {
     TTF_Font* primary = font(def.font, px, run.script);
-    char32_t probe = 0;
-    for (char32_t c : run.text)
-        if (classify(c) != Cls::Neutral) { probe = c; break; }
-    if (!primary || !probe || TTF_GlyphIsProvided32(primary, probe)) return primary;
-    // The field's font lacks the script: take the pack's font for it, or the system's.
+    // Whether a font draws every letter and mark of the run (Amiri Quran, for one,
+    // has no Urdu keheh, heh goal or yeh barree).
+    auto covers = [&run](TTF_Font* f) {
+        if (!f) return false;
+        for (char32_t c : run.text)
+            if (classify(c) != Cls::Neutral && !TTF_GlyphIsProvided32(f, c)) return false;
+        return true;
+    };
+    if (!primary || covers(primary)) return primary;
+    // The field's font lacks some of the run: the system's fonts of the script
+    // come first, nearest in style first (Amiri beside Amiri Quran), then the
+    // pack's other fonts for the script.
+    for (auto& p : systemFonts(run.script))
+        if (TTF_Font* f = openFile(p, px); covers(f)) return f;
     for (auto& k : packKeysFor(run.script)) {
         std::string p = pathOf(k);
         if (p.empty()) continue;
-        TTF_Font* f = openFile(p, px);
-        if (f && TTF_GlyphIsProvided32(f, probe)) return f;
-    }
-    for (auto& p : systemFonts(run.script)) {
-        TTF_Font* f = openFile(p, px);
-        if (f && TTF_GlyphIsProvided32(f, probe)) return f;
+        if (TTF_Font* f = openFile(p, px); covers(f)) return f;
     }
     return primary;
 }
