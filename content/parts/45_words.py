@@ -12,8 +12,9 @@ inverted damma and fatha-with-two-dots, which Amiri Quran draws as a standing za
 paish and a foreign sign: on pages that teach those very signs that would mislead, so the text
 shown here maps them to the open-tanween code points the font draws as tanween.
 
-A page built after a row of the page catalogue ("like MAJREEEHA", "like alhamdo_mc") takes that
-row's class, form, container and heading.
+A further page of a lesson ("like MAJREEEHA", "like alhamdo_mc" in the book's plan) follows the
+catalogue row it equals: the row of its form that plays no heading (MAJREEEHA2 with indicator,
+namaz5_mc without), so that a page on leen letters does not open with the heading of the extra alif.
 """
 import math
 import re
@@ -239,10 +240,10 @@ HEADINGS = {
     "jayed_alif": "زائد الف۔ یہ الف لکھا جاتا ہے مگر پڑھا نہیں جاتا۔",
 }
 
-# The rows of the page catalogue a further page follows.
+# The rows of the page catalogue a further page follows: by its form, the row without a heading.
 ROWS = {
-    "alhamdo_mc": {"form": "without", "heading": "Musk", "headingFirst": False},
-    "MAJREEEHA": {"form": "with", "heading": "jayed_alif", "headingFirst": False},
+    "alhamdo_mc": ("namaz5_mc", {"form": "without", "heading": None, "headingFirst": False}),
+    "MAJREEEHA": ("MAJREEEHA2", {"form": "with", "heading": None, "headingFirst": False}),
 }
 
 
@@ -256,7 +257,9 @@ def pages():
     def add(frame, sid, cls, title, track, items, ends, forms="stopAll", indi=None, layout=("grid", 3, 120, 56),
             form=None, heading=None, heading_first=False, captions=None, musk=False, fixed=None):
         row = ROWS.get(cls) if sid != cls else None
-        sw = dict(row) if row else {"form": form or "without", "heading": heading, "headingFirst": heading_first}
+        if row:
+            cls = row[0]
+        sw = dict(row[1]) if row else {"form": form or "without", "heading": heading, "headingFirst": heading_first}
         P.append(dict(frame=frame, sid=sid, cls=cls, title=title, track=track, items=items, ends=ends,
                       forms=forms, indi=indi, layout=layout, switches=sw, captions=captions, musk=musk,
                       fixed=fixed))
