@@ -20,7 +20,7 @@ import math
 import re
 
 from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP, ellipse
-from lessons import GRID_TOP, page_art
+from lessons import GRID_TOP, page_art, recitation
 import quran
 
 # ---------------------------------------------------------------- text
@@ -206,18 +206,6 @@ def indicator_track(book, track_id, rects, ends):
         keys.append([start, x + w - 14, y + h + 9])
         keys.append([end, x + 14, y + h + 9])
     trk.place(dot, "pointer", 2, ends[-1], motion=keys)
-    return trk
-
-
-def recitation_track(book, track_id, items, ends, forms):
-    trk = book.track(track_id, "recitation", ends, forms)
-    starts = [2] + [e + 1 for e in ends[:-1]]
-    spans = []
-    for k, ((_, text), start, end) in enumerate(zip(items, starts, ends), 1):
-        name = f"{track_id}_{k}"
-        book.speech(name, text, "ar", fit_seconds=(end - start + 1) / FRAME_RATE)
-        spans.append({"sound": name, "from": start, "to": end})
-    trk.data["audio"] = spans
     return trk
 
 
@@ -490,7 +478,7 @@ def build_page(book, p):
     if isinstance(ends, int):
         ends = weighted_ends(ends, items, p.get("fixed"))
     assert len(ends) == len(items), (sid, len(ends), len(items))
-    recitation_track(book, p["track"], items, ends, p["forms"])
+    recitation(book, p["track"], items, ends, p["forms"])
 
     scroll = n in SCROLLABLE_FRAMES
     kind = p["layout"][0]
