@@ -3,6 +3,7 @@
 // label clips. Skipped when the pack has not been built.
 #include "content/PackLoader.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +176,153 @@ TEST_F(BuiltPack, LabelClipsHaveBothLanguages) {
         }
     }
     EXPECT_NE(placed(*pack_->symbol("excercise"), "mcHead", 1), nullptr);
+}
+
+// Every lesson page of the book against its tracks: the pager frame holds the
+// recitation track the book's plan names, with its segment count; a page with
+// indicator holds its indicator track; every item button N of the page finds
+// the label "_N" on the recitation track and, within the indicator's segments,
+// on the indicator track.
+TEST_F(BuiltPack, EveryLessonPageMatchesItsTracks) {
+    struct Row {
+        int frame;
+        const char* recitation;
+        int segments;
+        const char* indicator;  // null for a page without one
+        int indicatorSegments;
+    };
+    const Row rows[] = {
+    {2, "mcAlifSnd", 34, "mcAlifCircle", 34},
+    {4, "sndDots", 22, nullptr, 0},
+    {5, "mcSnd2Sakal", 14, nullptr, 0},
+    {6, "zabar_zair_paish_snd", 22, nullptr, 0},
+    {7, "zabar_snd", 31, "zabar_sndIndi", 30},
+    {8, "zabar_random_snd", 30, nullptr, 0},
+    {9, "salama_snd", 24, "salama_sndIndi", 24},
+    {10, "snd_zair_wale1", 30, "snd_zair_wale1indi", 30},
+    {11, "snd_zair_wale_random_snd", 30, nullptr, 0},
+    {12, "zair_excer_snd", 23, "zair_excer_sndIndi", 24},
+    {13, "snd_paish_wale", 29, nullptr, 0},
+    {14, "snd_pais_random", 29, nullptr, 0},
+    {15, "aubulu_snd", 24, "aubulu_sndindi", 24},
+    {16, "mcHeadSndHurufeMaddah", 2, nullptr, 0},
+    {17, "sndAbIbUb", 21, nullptr, 0},
+    {18, "sndAlamClips", 8, "sndAlamClipsIndi", 8},
+    {19, "sndTanweenKiPahchaan", 17, "sndTanweenKiPahchaanIndi", 17},
+    {20, "sndDoZabarDanWala", 29, nullptr, 0},
+    {21, "sndHamzaDoZabarAndAn", 11, "sndHamzaDoZabarAndAnIndi", 11},
+    {22, "sndQaafDoZabarAndQan", 23, "sndQaafDoZabarAndQanIndi", 23},
+    {23, "snd2zair", 30, nullptr, 0},
+    {24, "sndHamzaDoZairInanddin", 10, nullptr, 0},
+    {25, "sndNuskin_Fadlin", 26, "sndNuskin_FadlinIndi", 26},
+    {26, "snd2pais", 29, nullptr, 0},
+    {27, "sndHamzaDoPaishAndUn", 10, nullptr, 0},
+    {28, "sndQamarun", 30, "sndQamarunIndi", 30},
+    {29, "mcHeadSndkaha", 3, nullptr, 0},
+    {30, "khada_zabar_idica", 29, nullptr, 0},
+    {31, "sndAAAAAaa", 13, nullptr, 0},
+    {32, "sndQala", 26, "sndQalaIndi", 26},
+    {33, "mcHeadSndkhadazair", 2, nullptr, 0},
+    {34, "hamza_kahada_zair_snd", 29, nullptr, 0},
+    {35, "sndEeEee2", 10, nullptr, 0},
+    {36, "sndBihi", 19, "sndBihiIndi", 19},
+    {37, "mcHeadSndultapais", 2, nullptr, 0},
+    {38, "ulta_pais_snd", 29, nullptr, 0},
+    {39, "sndHamzaUntaexcercise", 11, nullptr, 0},
+    {40, "sndLahuLahu", 22, "sndLahuLahuIndi", 22},
+    {41, "snd_hurufeleen", 2, nullptr, 0},
+    {42, "sndAuBau", 33, "sndAuBauIndi", 33},
+    {43, "sndNooruhum", 21, "sndNooruhumIndi", 21},
+    {44, "sndBaaaTaaa", 20, "sndBaaaTaaaIndi", 20},
+    {45, "sndFalaismuhu", 19, "sndFalaismuhuIndi", 19},
+    {46, "sndAAbaaa", 23, "sndAAbaaaIndi", 23},
+    {47, "sndFiAwladikum", 22, "sndFiAwladikumIndi", 22},
+    {48, "sndAbBaAbba", 25, "sndAbBaAbbaIndi", 25},
+    {49, "sndPage31", 9, nullptr, 0},
+    {50, "sndMuwwa", 6, "sndMuwwaIndi", 6},
+    {51, "sndMuwwa2", 17, "sndMuwwa2Indi", 17},
+    {52, "sndWasatal", 13, "sndWasatalIndi", 13},
+    {53, "sndNooon", 16, "sndNooonIndi", 16},
+    {54, "sndKhabirambasiran", 18, "sndKhabirambasiranIndi", 18},
+    {55, "sndFattaqoon", 26, "sndFattaqoonIndi", 26},
+    {56, "sndTamaam", 13, "sndTamaamIndi", 13},
+    {57, "sndAfaimmataa", 6, "sndAfaimmataaIndi", 6},
+    {58, "sndLaawdahu", 18, "sndLaawdahuIndi", 18},
+    {59, "snd_allah0", 10, nullptr, 0},
+    {60, "snd_allah1", 34, "snd_allah1Indi", 34},
+    {61, "snd_allah2", 31, "snd_allah2Indi", 31},
+    {62, "snd_allah3", 24, "snd_allah3Indi", 24},
+    {63, "snd_allah4", 16, "snd_allah4Indi", 16},
+    {64, "snd_muhammad1", 9, "snd_muhammad1Indi", 9},
+    {65, "snd_muhammad2", 22, "snd_muhammad2Indi", 22},
+    {66, "snd_muhammad3", 30, "snd_muhammad3Indi", 30},
+    {67, "snd_muhammad4", 25, "snd_muhammad4Indi", 25},
+    {68, "snd_muhammad5", 21, "snd_muhammad5Indi", 21},
+    {69, "sndKalima1", 17, "sndKalima1Indi", 17},
+    {70, "sndKalima2", 25, "sndKalimaIndi", 25},
+    {71, "sndKalima3", 18, "sndKalima3Indi", 18},
+    {72, "sndKalima4", 21, "sndKalima4Indi", 21},
+    {73, "sndImaniMujammal", 11, "sndImaniMujammalIndi", 11},
+    {74, "snd_namaz", 10, "snd_namazIndi", 10},
+    {75, "snd_duaBaadazan", 9, nullptr, 0},
+    {76, "snd_namazSuru", 17, "snd_namazSuruIndi", 17},
+    {77, "snd_iKHLASS", 10, "snd_iKHLASSIndi", 10},
+    {78, "snd_tasmia", 5, nullptr, 0},
+    {79, "snd_tashuddad", 14, "snd_tashuddadIndi", 14},
+    {80, "sndDuaSalam", 16, "sndDuaSalamIndi", 16},
+    {81, "sndDuaEQunootAyatulKursi", 18, "sndDuaEQunootAyatulKursiIndi", 18},
+    {82, "sndDuaBaadNamaz", 12, "sndDuaBaadNamazIndi", 12},
+    {83, "sndRoza", 7, nullptr, 0},
+    {84, "sndtaraweeh", 13, "sndTaraweehIndi", 13},
+    {85, "sndNawaitu", 9, nullptr, 0},
+    {86, "agar_snd", 10, nullptr, 0},
+    {87, "sndLee", 9, nullptr, 0},
+    {88, "sndAllaha", 10, "sndAllahaIndi", 10},
+    {89, "sndKhatamQuran", 6, nullptr, 0},
+    {90, "sndRabbana", 15, "sndRabbanaIndi", 15},
+    };
+    const rt::SymbolDef& root = *pack_->symbol(pack_->root);
+    const rt::SymbolDef& pager = child(root, "mcCon", 12);
+    for (const Row& r : rows) {
+        SCOPED_TRACE("pager frame " + std::to_string(r.frame));
+        const rt::SymbolDef& track = child(pager, "mcSound1", r.frame);
+        EXPECT_EQ(track.id, r.recitation);
+        ASSERT_TRUE(track.track.has_value());
+        EXPECT_EQ(track.track->kind, rt::TrackKind::Recitation);
+        EXPECT_EQ(int(track.track->ends.size()), r.segments);
+
+        const rt::SymbolDef& page = child(pager, "clip", r.frame);
+        const rt::SymbolDef* indicator = nullptr;
+        if (r.indicator) {
+            const char* slot = r.frame == 2 ? "mcIndicator" : "mcIndi1";
+            indicator = &child(page, slot, 1);
+            EXPECT_EQ(indicator->id, r.indicator);
+            ASSERT_TRUE(indicator->track.has_value());
+            EXPECT_EQ(indicator->track->kind, rt::TrackKind::Indicator);
+            // A stop-only script counts among the track's scripted ends (the zair
+            // exercise's pointer: 23 ends and the stop at 5175).
+            EXPECT_EQ(int(indicator->track->ends.size() + indicator->track->stops.size()), r.indicatorSegments);
+        } else {
+            EXPECT_EQ(placed(page, "mcIndi1", 1), nullptr) << "a page without indicator holds none";
+        }
+
+        int items = 0;
+        for (const char* container : {"btnCon1", "btnCon2", "mcBtnCon"}) {
+            const rt::Placement* con = placed(page, container, 1);
+            if (!con) continue;
+            for (const auto& b : pack_->symbol(con->symbol)->children) {
+                if (pack_->symbol(b.symbol)->kind != rt::SymbolKind::Button || b.name.rfind("btn", 0) != 0) continue;
+                ++items;
+                const std::string label = "_" + b.name.substr(3);
+                EXPECT_TRUE(track.labels.count(label)) << b.name << ": no " << label << " on " << track.id;
+                int n = std::atoi(b.name.c_str() + 3);
+                if (indicator && n <= r.indicatorSegments) {
+                    EXPECT_TRUE(indicator->labels.count(label)) << b.name << ": no " << label << " on " << indicator->id;
+                }
+            }
+        }
+        EXPECT_EQ(items, r.segments) << "one item button per segment";
+    }
 }
 
 }  // namespace
