@@ -86,7 +86,7 @@ def main(argv=None):
             print(f"build.py: {len(errors)} problem(s); the pack was not written", file=sys.stderr)
             return 1
         with open(os.path.join(tmp, "book.json"), "w", encoding="utf-8") as f:
-            json.dump(pack, f, ensure_ascii=False, indent=1)
+            json.dump(pack, f, ensure_ascii=False, separators=(",", ":"))
             f.write("\n")
         replace_dir(tmp, out)
     except BookError as e:

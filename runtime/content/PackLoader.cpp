@@ -654,8 +654,15 @@ public:
                 for (const auto& m : *members) l.bigKeys.insert(m.first);
             seen = !l.bigKeys.insert(k).second;
         }
-        if (seen) duplicate(k);
-        l.member = &(*l.value)[k];
+        if (seen) {
+            duplicate(k);
+            l.member = &(*l.value)[k];
+        } else {
+            // A new key: append it (the map's own lookup is linear, and the
+            // book's large objects hold thousands of members).
+            members->emplace_back(k, nullptr);
+            l.member = &members->back().second;
+        }
         return true;
     }
 
