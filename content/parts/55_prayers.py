@@ -4,17 +4,11 @@
 Quranic passages (Al-Fatiha, Al-Ikhlas, Ayat-ul-Kursi, the Rabbana duas) come from lib/quran.py; the
 other texts are written out with full vowel signs, in phrases a child can repeat.
 """
-import importlib.util
-import os
-
 import quran
 from book import STAGE_W, TOOLBAR_TOP, rect
 from lessons import page_art
-
-_spec = importlib.util.spec_from_file_location("names_kit", os.path.join(os.path.dirname(__file__), "50_names.py"))
-kit = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(kit)
-Item, q_phrases, q_words, q_from = kit.Item, kit.q_phrases, kit.q_words, kit.q_from
+import text_pages as kit
+from text_pages import Item, q_from, q_phrases, q_words
 
 # --- the six kalimas over four pages
 
