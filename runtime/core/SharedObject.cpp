@@ -170,6 +170,10 @@ bool SharedObject::flush() {
 
     if (injected(FlushStep::Rename)) return false;
     if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(-1);
+    // The new contents are in place from here on.
+    if (Runtime::hasCurrent())
+        Runtime::current().trace("store write " + fs::path(path_).filename().string() + " " +
+                                 std::to_string(text.size()) + " bytes");
 
     if (injected(FlushStep::SyncDir)) return false;
     return syncDirectory(dir_);

@@ -150,8 +150,6 @@ bool Host::init(std::string& error) {
     rating_ = std::make_unique<DesktopRating>(*platform_, trace_, options_.rating);
     // Headless runs repeat themselves; a window run draws fresh numbers.
     random_ = std::make_unique<SeededRandom>(options_.headless ? 1u : unsigned(std::time(nullptr)));
-    watchStore();  // what is there already is not a write of this run
-    storeSeen_.emplace("", std::make_pair(0LL, 0LL));
     return true;
 }
 
@@ -215,25 +213,6 @@ std::shared_ptr<BitmapData> Host::screenshot() {
 
 void Host::afterTick() {
     audio_->poll();
-    watchStore();
-}
-
-void Host::watchStore() {
-    if (!trace_.isOpen() || storeDir_.empty()) return;
-    std::error_code ec;
-    bool seeded = !storeSeen_.empty();
-    for (fs::directory_iterator it(storeDir_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string name = it->path().filename().string();
-        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
-        auto t = it->last_write_time(ec).time_since_epoch().count();
-        auto sz = (long long)it->file_size(ec);
-        auto now = std::make_pair((long long)t, sz);
-        auto found = storeSeen_.find(name);
-        if (found != storeSeen_.end() && found->second == now) continue;
-        storeSeen_[name] = now;
-        if (seeded) trace_.line("store write " + name + " " + std::to_string(sz) + " bytes");
-    }
 }
 
 bool keyCodes(int sym, bool shift, unsigned& charCode, unsigned& keyCode) {

@@ -55,7 +55,7 @@ public:
     void drawFrame();
     // The canvas as last drawn, canvas-sized.
     std::shared_ptr<BitmapData> screenshot();
-    // After a tick: traces ended sounds and store writes.
+    // After a tick: traces ended sounds.
     void afterTick();
 
     Runtime& runtime() { return *runtime_; }
@@ -78,7 +78,6 @@ public:
 
 private:
     void handleEvent(const void* sdlEvent);
-    void watchStore();
     std::string resolveStoreDir();
 
     const Pack& pack_;
@@ -99,7 +98,6 @@ private:
     std::unique_ptr<DesktopRating> rating_;
     std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<Runtime> runtime_;
-    std::map<std::string, std::pair<long long, long long>> storeSeen_;
     long long fingerId_ = -1;
     bool quit_ = false;
     double lastClock_ = 0;
