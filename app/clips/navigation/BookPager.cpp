@@ -6,6 +6,7 @@
 #include "AppClasses.h"
 #include "Constants.h"
 #include "Tiravel.h"
+#include "clips/pages/LessonPage.h"
 #include "core/KineticScroller.h"
 #include "core/Runtime.h"
 
@@ -148,9 +149,7 @@ void BookPager::gotoChapter(rt::PointerEvent& e) {
     if (dx > kChapterTapLimit || dy > kChapterTapLimit) return;
     auto* button = e.currentAs<rt::DisplayObject>();
     if (!button) return;
-    std::string suffix = button->name;
-    if (auto at = suffix.find("btn"); at != std::string::npos) suffix.erase(at, 3);
-    gotoAndStop("_" + suffix);
+    gotoAndStop(LessonPage::segmentLabel(button->name));  // "_" and the name after its first "btn"
     if (auto* doc = Tiravel::getInstance()) doc->manageNP();
 }
 
