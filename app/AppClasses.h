@@ -1,6 +1,8 @@
 #pragma once
 // Every clip class of the app registers itself here, under the class name the
-// content uses: TIRAVEL_REGISTER(mcWardmala) in its source file.
+// content uses: TIRAVEL_REGISTER(mcWardmala) in its source file. A class that
+// stands for several content names (LessonPage, LabelClip, LinkClip) adds each
+// name from a table in its own source file.
 #include <string>
 
 #include "core/Library.h"
@@ -28,5 +30,3 @@ public:
 
 #define TIRAVEL_REGISTER(Cls) \
     [[maybe_unused]] static const bool Cls##_registered_ = ::app::AppClasses::add<Cls>(#Cls)
-#define TIRAVEL_REGISTER_AS(Cls, Name) \
-    [[maybe_unused]] static const bool Cls##_registered_as_ = ::app::AppClasses::add<Cls>(Name)

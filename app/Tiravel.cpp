@@ -4,6 +4,7 @@
 
 #include "AppClasses.h"
 #include "Constants.h"
+#include "InstanceNames.h"
 #include "commons/events/TouchToolEvent.h"
 #include "commons/utils/TouchTool.h"
 #include "core/Runtime.h"
@@ -61,15 +62,15 @@ void Tiravel::resetStatics() {
     Constants::reset();
 }
 
-rt::MovieClip* Tiravel::pager() const { return child<rt::MovieClip>("mcCon"); }
+rt::MovieClip* Tiravel::pager() const { return child<rt::MovieClip>(names::kPager); }
 
 void Tiravel::stopAllSound() {
     if (sndChannel) sndChannel->stop();
     rt::SoundMixer::stopAll();
     if (!ROOT || ROOT->currentFrame() <= 3) return;
-    auto* mcCon = ROOT->child<rt::MovieClip>("mcCon");
+    auto* mcCon = ROOT->child<rt::MovieClip>(names::kPager);
     if (!mcCon) return;
-    if (auto* track = mcCon->child<rt::MovieClip>("mcSound1")) track->gotoAndStop(1);
+    if (auto* track = mcCon->child<rt::MovieClip>(names::kRecitationTrack)) track->gotoAndStop(1);
     if (auto* alif = ROOT->child<rt::MovieClip>("mcAlifBaTaSnd")) alif->gotoAndStop(1);
 }
 
@@ -215,7 +216,7 @@ void Tiravel::delayCall() {
 }
 
 void Tiravel::stopAllHandler(rt::Event&) {
-    if (auto* mcCon = pager()) rewind(mcCon->child<rt::MovieClip>("mcSound1"));
+    if (auto* mcCon = pager()) rewind(mcCon->child<rt::MovieClip>(names::kRecitationTrack));
     stopAllSound();
 }
 
@@ -233,8 +234,8 @@ void Tiravel::backHandler(rt::Event&) {
 void Tiravel::rewindPageTracks() {
     auto* mcCon = pager();
     if (!mcCon) return;
-    if (auto* page = mcCon->child<rt::Container>("clip")) rewind(page->child<rt::MovieClip>("mcIndi1"));
-    rewind(mcCon->child<rt::MovieClip>("mcSound1"));
+    if (auto* page = mcCon->child<rt::Container>(names::kPageSlot)) rewind(page->child<rt::MovieClip>(names::kIndicatorTrack));
+    rewind(mcCon->child<rt::MovieClip>(names::kRecitationTrack));
 }
 
 void Tiravel::prevHandler(rt::Event&) {

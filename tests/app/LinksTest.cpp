@@ -11,13 +11,7 @@
 #include "Constants.h"
 #include "Fixture.h"
 #include "Tiravel.h"
-#include "clips/navigation/CloseClip.h"
-#include "clips/navigation/islamicApps.h"
 #include "clips/navigation/mcIcon.h"
-#include "clips/navigation/mcPlus.h"
-#include "clips/navigation/mcSiblingAppPromo.h"
-#include "clips/navigation/mcYouTube.h"
-#include "clips/navigation/paraApps.h"
 #include "core/ImageLoader.h"
 #include "core/SharedObject.h"
 #include "utils/LinkOpener.h"
@@ -26,21 +20,35 @@ using fixture::PackBuilder;
 
 namespace {
 
-struct LinkClip {
+// The link and exit clips, in a row across the top, each 100 x 60; `button`
+// empty: the whole clip takes the tap.
+struct LinkClipPlace {
     const char* cls;
-    const char* button;  // empty: the whole clip takes the tap
-    bool (*shownOn)(bool, const std::string&);
+    const char* button;
 };
-const LinkClip kLinks[] = {
-    {"islamicApps", "btnIslamicApps", &islamicApps::shownOn},
-    {"mcSiblingAppPromo", "btn", &mcSiblingAppPromo::shownOn},
-    {"mcPlus", "btnOtherIslamicApps", &mcPlus::shownOn},
-    {"mcYouTube", "btnYoutube", &mcYouTube::shownOn},
-    {"paraApps", "btnParaApps", &paraApps::shownOn},
-    {"CloseClip", "", &CloseClip::shownOn},
+const LinkClipPlace kLinks[] = {
+    {"islamicApps", "btnIslamicApps"}, {"mcSiblingAppPromo", "btn"}, {"mcPlus", "btnOtherIslamicApps"},
+    {"mcYouTube", "btnYoutube"},       {"paraApps", "btnParaApps"},  {"CloseClip", ""},
 };
 
-// The clips in a row across the top, each 100 x 60.
+// Which clips show, by platform and store flag of the build, as the book
+// defines it: the sibling promotion and the other-apps button only in a
+// Google Play build, the para-apps button and the exit button never on iOS.
+struct Visibility {
+    const char* cls;
+    bool playAndroid, playIOS, otherAndroid, otherIOS;  // store flag true / false, on Android / iOS
+};
+const Visibility kVisibility[] = {
+    {"islamicApps", true, true, true, true},     {"mcSiblingAppPromo", true, true, false, false},
+    {"mcPlus", true, true, false, false},        {"mcYouTube", true, true, true, true},
+    {"paraApps", true, false, true, false},      {"CloseClip", true, false, true, false},
+};
+
+bool shownIn(const Visibility& v, bool googlePlay, bool ios) {
+    if (googlePlay) return ios ? v.playIOS : v.playAndroid;
+    return ios ? v.otherIOS : v.otherAndroid;
+}
+
 rt::Pack linksPack() {
     PackBuilder b;
     auto& root = b.clip("Root");
@@ -84,43 +92,25 @@ protected:
 
 }  // namespace
 
-TEST_F(Links, VisibilityByBuildFlagAndPlatform) {
-    struct Row {
-        const char* cls;
-        bool playAndroid, playIOS, otherAndroid, otherIOS;  // flag true / false, on Android / iOS
-    } rows[] = {
-        {"islamicApps", true, true, true, true},        {"mcSiblingAppPromo", true, true, false, false},
-        {"mcPlus", true, true, false, false},           {"mcYouTube", true, true, true, true},
-        {"paraApps", true, false, true, false},         {"CloseClip", true, false, true, false},
-    };
-    for (auto& r : rows) {
-        const LinkClip* l = nullptr;
-        for (auto& k : kLinks)
-            if (std::string(k.cls) == r.cls) l = &k;
-        ASSERT_NE(l, nullptr);
-        SCOPED_TRACE(r.cls);
-        EXPECT_EQ(l->shownOn(true, "Android"), r.playAndroid);
-        EXPECT_EQ(l->shownOn(true, "iOS"), r.playIOS);
-        EXPECT_EQ(l->shownOn(false, "Android"), r.otherAndroid);
-        EXPECT_EQ(l->shownOn(false, "iOS"), r.otherIOS);
-    }
-}
-
-TEST_F(Links, ClipsShowAndOpenTheirLinksOnEachPlatform) {
+// Runs in both builds: with the store flag on and, in the build configured
+// with it off, the other half of the table.
+TEST_F(Links, ClipsShowByPlatformAndStoreFlagAndOpenTheirLinks) {
     for (std::string platform : {"Android", "iOS"}) {
         SCOPED_TRACE(platform);
+        const bool ios = platform == "iOS";
         auto t = start(platform);
         auto* root = (*t)->root();
         double x = 0;
+        for (auto& v : kVisibility) {
+            auto* c = root->child<rt::MovieClip>(v.cls);
+            ASSERT_NE(c, nullptr) << v.cls;
+            EXPECT_EQ(c->visible, shownIn(v, Constants::isGooglePlayStore, ios)) << v.cls;
+        }
         for (auto& l : kLinks) {
-            auto* c = root->child<rt::MovieClip>(l.cls);
-            ASSERT_NE(c, nullptr) << l.cls;
-            EXPECT_EQ(c->visible, l.shownOn(Constants::isGooglePlayStore, platform)) << l.cls;
-            c->visible = true;  // a hidden clip still knows its link
+            root->child<rt::MovieClip>(l.cls)->visible = true;  // a hidden clip still knows its link
             (*t)->tap(x + 50, 30);
             x += 110;
         }
-        const bool ios = platform == "iOS";
         std::vector<std::vector<std::string>> opened;
         for (auto& c : t->fakes.platform.callsOf("openURL")) opened.push_back(c.args);
         std::vector<std::vector<std::string>> expected = {
@@ -155,7 +145,6 @@ TEST_F(Links, QueryIsJoinedToTheLink) {
         {"https://v.example/c#top", "https://v.example/c?" + q + "#top"},
     };
     for (auto& c : cases) EXPECT_EQ(LinkOpener::withQuery(c.url, q), c.joined) << c.url;
-    EXPECT_EQ(mcYouTube::kSubscribeQuery, q);
 }
 
 TEST_F(Links, HelpSendsABubblingCancelableGoToCredits) {

@@ -6,6 +6,7 @@
 // index wires its chapter buttons on every arrival on page 1.
 #include <memory>
 
+#include "InstanceNames.h"
 #include "core/Clip.h"
 #include "core/Event.h"
 
@@ -50,7 +51,7 @@ public:
     void bankHandler(rt::Event& e);
 
     // The page clip shown now, or null.
-    rt::DisplayObject* pageClip() const { return getChildByName("clip"); }
+    rt::DisplayObject* pageClip() const { return getChildByName(names::kPageSlot); }
     rt::KineticScroller* scroller() const { return _scroller.get(); }
 
     std::unique_ptr<rt::KineticScroller> _scroller;

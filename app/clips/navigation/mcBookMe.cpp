@@ -2,6 +2,7 @@
 
 #include "AppClasses.h"
 #include "Constants.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
 #include "clips/navigation/BarBgBookRow.h"
 #include "clips/navigation/mcBookMark.h"
@@ -57,7 +58,7 @@ rt::MovieClip* mcBookMe::listWindow() const { return child<rt::MovieClip>("mcWin
 
 rt::MovieClip* mcBookMe::rowContainer() const {
     auto* win = listWindow();
-    return win ? win->child<rt::MovieClip>("mcCon") : nullptr;
+    return win ? win->child<rt::MovieClip>(names::kBookListRows) : nullptr;
 }
 
 rt::DisplayObject* mcBookMe::listChild(const std::string& name) const {

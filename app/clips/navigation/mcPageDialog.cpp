@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "AppClasses.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
 #include "core/Runtime.h"
 
@@ -20,7 +21,7 @@ void mcPageDialog::delayCall() {
     auto* field = child<rt::TextField>("txtPage");
     if (field) field->setRestrict("0-9");
 
-    rt::MovieClip* pager = parent() ? parent()->child<rt::MovieClip>("mcCon") : nullptr;
+    rt::MovieClip* pager = parent() ? parent()->child<rt::MovieClip>(names::kPager) : nullptr;
     mcCon_ = pager ? pager->weak_from_this() : std::weak_ptr<rt::DisplayObject>{};
     totalFrame = pager ? pager->totalFrames() : 0;
     if (auto* max = child<rt::TextField>("txtMax")) max->setText(std::to_string(totalFrame));

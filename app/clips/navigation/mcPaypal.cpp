@@ -46,5 +46,3 @@ void mcPaypal::submitHandler(rt::Event&) {
 void mcPaypal::closeHandler(rt::Event&) { visible = false; }
 
 TIRAVEL_REGISTER(mcPaypal);
-// The form's amounts are the runtime's radio buttons, under their class name.
-[[maybe_unused]] static const bool radioButtonRegistered_ = ::app::AppClasses::add<rt::RadioButton>("RadioButton");

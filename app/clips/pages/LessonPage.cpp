@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AppClasses.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
 #include "core/Runtime.h"
 
@@ -34,7 +35,7 @@ std::string LessonPage::segmentLabel(const std::string& instanceName) {
 }
 
 bool LessonPage::startOnPager(rt::MovieClip* pager, const std::string& label, rt::MovieClip* indicator) {
-    rt::MovieClip* track = pager ? pager->child<rt::MovieClip>("mcSound1") : nullptr;
+    rt::MovieClip* track = pager ? pager->child<rt::MovieClip>(names::kRecitationTrack) : nullptr;
     if (!track) return false;
     track->gotoAndPlay(label);
     if (indicator) indicator->gotoAndPlay(label);
@@ -63,7 +64,7 @@ void LessonPage::startHeading() {
 }
 
 void LessonPage::playBtnHandler(rt::Event& e) {
-    startItem(e, parents, withIndicator ? child<rt::MovieClip>("mcIndi1") : nullptr);
+    startItem(e, parents, withIndicator ? child<rt::MovieClip>(names::kIndicatorTrack) : nullptr);
 }
 
 void LessonPage::startItem(rt::Event& tap, rt::MovieClip* pager, rt::MovieClip* indicator) {

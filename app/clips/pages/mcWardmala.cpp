@@ -2,11 +2,8 @@
 
 #include "AppClasses.h"
 #include "Tiravel.h"
-#include "clips/pages/LessonPage.h"
-#if __has_include("clips/navigation/BookPager.h")
 #include "clips/navigation/BookPager.h"
-#define TIRAVEL_HAS_BOOK_PAGER 1
-#endif
+#include "clips/pages/LessonPage.h"
 
 mcWardmala::mcWardmala(const rt::ClipInit& init) : MovieClip(init) {
     addFrameScript(1, [this] { frame1(); });
@@ -22,9 +19,7 @@ void mcWardmala::frame1() {
 }
 
 int mcWardmala::pagerDiff() const {
-#ifdef TIRAVEL_HAS_BOOK_PAGER
     if (auto* pager = dynamic_cast<BookPager*>(parents)) return pager->getDiff();
-#endif
     return 0;
 }
 

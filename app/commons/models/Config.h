@@ -1,5 +1,12 @@
 #pragma once
-// Settings of the touch module. Fixed at build time; no code changes them.
+// Settings of the touch module, fixed at build time; no code changes them.
+//
+// Why they exist although nothing here branches on them: the touch module
+// (TouchTool, TouchToolEvent, Config, TouchType) keeps the shape the book app
+// was written against, where the touch source could be chosen. On this
+// platform every source comes down to the same pointer listeners on the
+// canvas and no touch marks are drawn, which is what these values say. A port
+// to a platform with other touch sources selects them from SYSTEM_TOUCH_MODE.
 #include <string>
 
 class Config {

@@ -1,6 +1,8 @@
 #pragma once
-// The names of the touch module's input modes. Every mode selects the same
-// pointer listeners on this platform; the names exist for the settings.
+// The names of the touch module's input modes, the values Config's
+// SYSTEM_TOUCH_MODE may take. Every mode selects the same pointer listeners on
+// this platform; the names are kept so that the module's settings read as the
+// book app defines them (see Config.h for why the module keeps its shape).
 #include <string>
 
 class TouchType {

@@ -1,0 +1,17 @@
+#pragma once
+// Instance names the code looks up in the content's display tree. The content
+// places children under these names; the code finds them by name.
+namespace names {
+
+// The book pager on the main screen (class BookPager).
+inline constexpr const char* kPager = "mcCon";
+// The row container inside the bookmark list window (the same name, another clip).
+inline constexpr const char* kBookListRows = "mcCon";
+// The pager's slot for the page clip of the frame shown.
+inline constexpr const char* kPageSlot = "clip";
+// The page's recitation track, placed on the pager beside the page clip.
+inline constexpr const char* kRecitationTrack = "mcSound1";
+// The page's indicator track, inside the page clip.
+inline constexpr const char* kIndicatorTrack = "mcIndi1";
+
+}  // namespace names

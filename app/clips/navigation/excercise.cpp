@@ -1,5 +1,0 @@
-#include "clips/navigation/excercise.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(excercise);

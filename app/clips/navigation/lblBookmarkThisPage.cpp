@@ -1,5 +1,0 @@
-#include "clips/navigation/lblBookmarkThisPage.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(lblBookmarkThisPage);

@@ -1,5 +1,0 @@
-#include "clips/navigation/mcNext.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(mcNext);

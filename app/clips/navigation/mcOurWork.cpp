@@ -1,5 +1,0 @@
-#include "clips/navigation/mcOurWork.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(mcOurWork);

@@ -1,5 +1,0 @@
-#include "clips/navigation/mcRateUs.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(mcRateUs);

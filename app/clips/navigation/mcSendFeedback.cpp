@@ -1,5 +1,0 @@
-#include "clips/navigation/mcSendFeedback.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(mcSendFeedback);

@@ -1,5 +1,0 @@
-#include "clips/navigation/mcShareToFriends.h"
-
-#include "AppClasses.h"
-
-TIRAVEL_REGISTER(mcShareToFriends);
