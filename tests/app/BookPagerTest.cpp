@@ -206,5 +206,37 @@ TEST_F(PagerArrivals, DonationPageHidesItsButtonsInStoreBuilds) {
     EXPECT_EQ(page(), 5);
 }
 
+// The donation page's own buttons, tapped where they stand: a store build
+// hides them, so they take no tap; any other build shows them, each opens its
+// popup, and the form sends its request.
+TEST_F(PagerArrivals, DonationButtonsOpenTheirPopupsOnlyOutsideStoreBuilds) {
+    build({.pages = BookPager::kPageCount, .donationForms = true});
+    launch();
+    enterMain();
+    showPage(BookPager::kPageCount);
+    rt().advance(100);
+    auto* form = pager()->getChildByName("mcPopup");
+    auto* panel = pager()->getChildByName("mcPopup2");
+    ASSERT_TRUE(form && panel);
+    rt().tap(150, 430);  // btnPaypal
+    rt().tap(350, 430);  // btnBankTransfer
+    if (Constants::isGooglePlayStore) {
+        EXPECT_FALSE(form->visible);
+        EXPECT_FALSE(panel->visible);
+        return;
+    }
+    EXPECT_TRUE(form->visible);
+    EXPECT_TRUE(panel->visible);
+    rt().tap(500, 600);  // anywhere on the bank panel hides it
+    EXPECT_FALSE(panel->visible);
+    rt().tap(145, 525);  // the third amount
+    rt().tap(50, 585);   // submit
+    EXPECT_FALSE(form->visible);
+    auto opened = fakes().platform.callsOf("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].args[0].find("os0=15%20USD"), std::string::npos) << opened[0].args[0];
+    EXPECT_EQ(opened[0].args[1], "_top");
+}
+
 }  // namespace
 }  // namespace shellfx

@@ -42,6 +42,8 @@ struct Layout {
     std::set<int> silentPages;       // pages without mcSound1
     bool alphabetTrack = true;       // mcAlifBaTaSnd on the main screen
     bool pageDialog = true;          // mcPageDialog on the main screen
+    int pagerFrom = 12;              // first main-timeline frame that holds the pager
+    bool donationForms = false;      // the real donation form and bank panel as the popups
 };
 
 // Toolbar places (x, y) on the main screen; buttons are 100 x 60.
@@ -119,10 +121,30 @@ inline rt::Pack buildPack(const Layout& l) {
         int d = BookPager::kPageCount;
         b.button("DonateButton");
         b.clip("Popup");
+        std::string form = "Popup", panel = "Popup";
+        if (l.donationForms) {
+            // The form at (0, 500): six amounts of 50 x 50 in a row, submit
+            // and close below; the bank panel at (400, 500), 200 x 200.
+            form = "PaypalForm";
+            auto& f = b.clip(form, 1, "mcPaypal");
+            b.box("amountArt", 50, 50);
+            for (int i = 0; i < 6; ++i) {
+                auto& rb = b.clip("Amount" + std::to_string(i + 1), 2, "RadioButton");
+                rb.props["value"] = std::to_string(5 * (i + 1)) + " USD";
+                PackBuilder::place(rb, "amountArt", "");
+                PackBuilder::place(f, rb.id, "rb" + std::to_string(i + 1), 1, 1, 60.0 * i, 0);
+            }
+            b.button("FormButton", 100, 50);
+            PackBuilder::place(f, "FormButton", "submit", 1, 1, 0, 60);
+            PackBuilder::place(f, "FormButton", "btnClose", 1, 1, 120, 60);
+            panel = "BankPanel";
+            b.box("panelArt", 200, 200);
+            PackBuilder::place(b.clip(panel, 1, "mcBankDetails"), "panelArt", "");
+        }
         PackBuilder::place(pager, "DonateButton", "btnPaypal", d, d, 100, 400);
         PackBuilder::place(pager, "DonateButton", "btnBankTransfer", d, d, 300, 400);
-        PackBuilder::place(pager, "Popup", "mcPopup", d, d).visible = false;
-        PackBuilder::place(pager, "Popup", "mcPopup2", d, d).visible = false;
+        PackBuilder::place(pager, form, "mcPopup", d, d, 0, 500).visible = false;
+        PackBuilder::place(pager, panel, "mcPopup2", d, d, 400, 500).visible = false;
     }
 
     // main screen
@@ -139,7 +161,7 @@ inline rt::Pack buildPack(const Layout& l) {
     PackBuilder::place(loop, "toolArt", "");
     b.text("PageText", "");
     b.clip("PageDialog");
-    PackBuilder::place(root, "Pager", "mcCon", 12, 12);
+    PackBuilder::place(root, "Pager", "mcCon", l.pagerFrom, 12);
     if (l.alphabetTrack) PackBuilder::place(root, "Track", "mcAlifBaTaSnd", 12, 12);
     PackBuilder::place(root, "ToolClip", "btnPause", 12, 12, kPause.x, kPause.y);
     PackBuilder::place(root, "ToolButton", "btnBack", 12, 12, kBack.x, kBack.y);
