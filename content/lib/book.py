@@ -739,8 +739,27 @@ class Book:
 
     # ---- output ----
 
+    def mark_scrolling_pages(self):
+        """Writes the scroll flag the pager reads: the page clip of every frame in SCROLLABLE_FRAMES
+        gets the prop "scrolls": true. A page clip standing on frames that disagree is an error."""
+        pager = self.symbols.get(PAGER_ID)
+        if pager is None:
+            return
+        scrolls = {}
+        for child in pager.data.get("children", []):
+            if child.get("name") != "clip":
+                continue
+            for f in range(child.get("from", 1), child.get("to", pager.frames) + 1):
+                flag = f in SCROLLABLE_FRAMES
+                if scrolls.setdefault(child["symbol"], flag) != flag:
+                    raise BookError(f"page clip '{child['symbol']}' stands on pages that scroll and that do not")
+        for sid, flag in scrolls.items():
+            if flag:
+                self.symbols[sid].set_props(scrolls=True)
+
     def finish(self):
         """Waits for every sound; returns the pack's JSON (a dict)."""
+        self.mark_scrolling_pages()
         self._pool.shutdown(wait=True)
         if self.progress:
             self.progress(self._ready, self._asked, self.stats["synthesised"], final=True)
