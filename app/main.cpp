@@ -2,6 +2,7 @@
 // shows the root symbol and runs it in a window, or headless on a script.
 #include <SDL.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -30,6 +31,15 @@ const char* kUsage =
     "                     <store>/share)\n"
     "  --window WxH       the window's first size (default 450x800)\n"
     "  --help             this text\n";
+
+// "WIDTHxHEIGHT", each 50..10000, and nothing else.
+bool windowSize(const std::string& v, int& w, int& h) {
+    const char* end = v.data() + v.size();
+    auto [p, e1] = std::from_chars(v.data(), end, w);
+    if (e1 != std::errc() || p == end || *p != 'x') return false;
+    auto [q, e2] = std::from_chars(p + 1, end, h);
+    return e2 == std::errc() && q == end && w >= 50 && h >= 50 && w <= 10000 && h <= 10000;
+}
 
 std::string defaultContent() {
     char* base = SDL_GetBasePath();
@@ -70,7 +80,7 @@ int main(int argc, char** argv) {
         } else if (a == "--window") {
             std::string v = value("--window");
             int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 50 || h < 50 || w > 10000 || h > 10000) {
+            if (!windowSize(v, w, h)) {
                 std::fprintf(stderr, "tiravel: --window takes WIDTHxHEIGHT, not '%s'\n", v.c_str());
                 return 2;
             }
