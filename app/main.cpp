@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
 
     std::vector<rt::headless::Command> commands;
     if (opt.headless) {
+        rt::headless::HeadlessRunner::catchStopSignals();
         try {
             commands = rt::headless::loadScript(script);
         } catch (const std::exception& e) {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         host.start(app::AppClasses::registry());
         if (opt.headless) {
             rt::headless::HeadlessRunner runner(host, shots);
-            return runner.run(commands) == 0 ? 0 : 1;
+            return runner.run(commands);
         }
         return host.runWindow();
     } catch (const std::exception& e) {
