@@ -4,7 +4,8 @@
 // screen on frame 12, and a pager of a chosen number of pages. Every page but
 // page 1 holds a page clip `clip` (taller than the window, with an indicator
 // `mcIndi1`) and, except the pages listed as silent, a recitation track
-// `mcSound1` whose frames 2..10 carry the timeline audio "recite". Page 1
+// `mcSound1` whose frames 2..10 carry the timeline audio "recite"; the page
+// clips of the layout's scrolling pages carry the prop "scrolls". Page 1
 // holds the chapter index: `clip.mcChaptersBtn` with btn1..btn3, btn5 and a
 // non-button child. Labels: "_1" on page 2, "_2" on page 3, "_3" on page 4,
 // "_5" on page 7.
@@ -13,10 +14,8 @@
 #include <set>
 #include <string>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "Constants.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "clips/navigation/BookPager.h"
 #include "commons/events/TouchToolEvent.h"
 #include "commons/utils/TouchTool.h"
@@ -44,7 +43,12 @@ struct Layout {
     bool pageDialog = true;          // mcPageDialog on the main screen
     int pagerFrom = 12;              // first main-timeline frame that holds the pager
     bool donationForms = false;      // the real donation form and bank panel as the popups
+    std::set<int> scrollPages = {1, 3, 7, 9, 10, 12};  // pages whose clip the content marks to scroll
 };
+
+// The book's page count: a layout of this many pages has the donation page's
+// buttons and popups on its last page.
+inline constexpr int kBookPages = 92;
 
 // Toolbar places (x, y) on the main screen; buttons are 100 x 60.
 struct At {
@@ -96,7 +100,12 @@ inline rt::Pack buildPack(const Layout& l) {
     const char* names[] = {"btn1", "btn2", "btn3", "btn5"};
     for (int i = 0; i < 4; ++i) PackBuilder::place(chapters, "ChapterButton", names[i], 1, 1, 100, 200 + 150 * i);
     PackBuilder::place(chapters, "labelArt", "notAButton", 1, 1, 400, 200);
+    auto& scrollingPage = b.clip("ScrollingPage");
+    scrollingPage.props["scrolls"] = true;
+    PackBuilder::place(scrollingPage, "tallArt", "");
+    PackBuilder::place(scrollingPage, "Indi", "mcIndi1");
     auto& index = b.clip("Index");
+    if (l.scrollPages.count(1)) index.props["scrolls"] = true;
     PackBuilder::place(index, "tallArt", "");
     PackBuilder::place(index, "Chapters", "mcChaptersBtn");
     b.clip("Mask");
@@ -113,12 +122,12 @@ inline rt::Pack buildPack(const Layout& l) {
     PackBuilder::place(pager, "Index", "clip", 1, 1);
     PackBuilder::place(pager, "Mask", "mcMask", 1, 1);
     for (int p = 2; p <= l.pages; ++p) {
-        PackBuilder::place(pager, "Page", "clip", p, p);
+        PackBuilder::place(pager, l.scrollPages.count(p) ? "ScrollingPage" : "Page", "clip", p, p);
         if (!l.silentPages.count(p)) PackBuilder::place(pager, "Track", "mcSound1", p, p);
     }
     PackBuilder::place(pager, "BookMe", "mcBookMe");
-    if (l.pages >= BookPager::kPageCount) {
-        int d = BookPager::kPageCount;
+    if (l.pages >= kBookPages) {
+        int d = l.pages;
         b.button("DonateButton");
         b.clip("Popup");
         std::string form = "Popup", panel = "Popup";
@@ -178,24 +187,11 @@ inline rt::Pack buildPack(const Layout& l) {
 // Starts from a fresh launch: statics and the store cache reset.
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override { fresh(); }
-    void TearDown() override {
-        rt::SharedObject::setFaultHook({});
-        if (t) t->runtime.reset();
-        t.reset();
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-    }
-    static void fresh() {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        rt::SharedObject::setFaultHook({});
-    }
+    static void fresh() { fixture::FreshApp::relaunch(); }
 
     void build(const Layout& l = {}) {
         layout = l;
-        t = std::make_unique<fixture::TestRuntime>(buildPack(l), "shell");
-        t->registry = app::AppClasses::registry();
+        t = std::make_unique<fixture::AppRuntime>(buildPack(l), "shell");
         t->registry.add<RestingTrack>("RestingTrack");
         t->make();
     }
@@ -262,8 +258,9 @@ protected:
         return it != so->data.end() && it->is_string() ? it->get<std::string>() : "";
     }
 
+    fixture::FreshApp fresh_;
     Layout layout;
-    std::unique_ptr<fixture::TestRuntime> t;
+    std::unique_ptr<fixture::AppRuntime> t;
 };
 
 }  // namespace shellfx

@@ -85,7 +85,7 @@ TEST_F(ProgramControl, RefusesBadOptionsAndScriptNumbersBeforeStarting) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.script + (c.args.empty() ? "" : " " + c.args[0] + " " + c.args[1]));
         e2e::Options o = options(pack, c.script);
-        o.args = c.args;
+        o.extra = c.args;
         if (c.folderAsScript) o.script = work.path();
         fs::remove(o.trace);
         e2e::Run r = e2e::runHeadless(o);

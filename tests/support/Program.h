@@ -81,9 +81,9 @@ struct Options {
     fs::path script;                                // --headless
     fs::path trace, store, shots, share;            // each passed only when set
     fs::path output;                                // a copy of what it printed, when set
+    std::vector<std::string> extra;                 // further arguments, as given
     Env env;                                        // added to (or replacing in) its environment
     std::vector<std::string> unset;                 // names taken out of its environment
-    std::vector<std::string> args;                  // more arguments, after the others
     bool headless = true;                           // --headless with `script`; else a window
     // Called once the program has started, before its output is read (to
     // signal it, say); it must not reap the child.
@@ -106,7 +106,7 @@ inline Run runHeadless(const Options& o) {
         {"--trace", &o.trace}, {"--store", &o.store}, {"--shots", &o.shots}, {"--share", &o.share}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
-    args.insert(args.end(), o.args.begin(), o.args.end());
+    args.insert(args.end(), o.extra.begin(), o.extra.end());
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
