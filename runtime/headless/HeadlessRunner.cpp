@@ -124,6 +124,8 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
         while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000) SDL_Delay(10);
         SDL_Delay(100);
     }
+    // The audio output file ends at the script's end, on the virtual clock.
+    host_.audio().finishFile();
     host_.trace().line("end of script (" + num(double(rt.tickCount())) + " ticks)");
     return rc;
 }

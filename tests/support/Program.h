@@ -78,7 +78,7 @@ struct Options {
     fs::path program = programPath();
     fs::path content = packPath();                  // --content
     fs::path script;                                // --headless
-    fs::path trace, store, shots, share;            // each passed only when set
+    fs::path trace, store, shots, share, audioOut;  // each passed only when set
     fs::path output;                                // a copy of what it printed, when set
     Env env;                                        // added to (or replacing in) its environment
 };
@@ -95,7 +95,8 @@ inline Run runHeadless(const Options& o) {
     std::vector<std::string> args = {o.program.string(), "--content", o.content.string(), "--headless",
                                      o.script.string()};
     const std::pair<const char*, const fs::path*> optional[] = {
-        {"--trace", &o.trace}, {"--store", &o.store}, {"--shots", &o.shots}, {"--share", &o.share}};
+        {"--trace", &o.trace}, {"--store", &o.store},   {"--shots", &o.shots},
+        {"--share", &o.share}, {"--audio-out", &o.audioOut}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
 
