@@ -12,6 +12,7 @@
 #include "AppClasses.h"
 #include "BuildSettings.h"
 #include "content/PackLoader.h"
+#include "core/Clip.h"
 #include "headless/HeadlessRunner.h"
 #include "headless/Script.h"
 #include "sdl/Host.h"
@@ -24,6 +25,7 @@ const char* kUsage =
     "  --headless SCRIPT  run without a window, driven by a script of input\n"
     "  --trace FILE       write a trace of what the app does, one line per event\n"
     "  --shots DIR        where the script's screenshots go (default: the current folder)\n"
+    "  --timing FILE      headless: one line per tick, 'virtual_ms tick_ms draw_ms pager_frame'\n"
     "  --platform NAME    answer the platform query with iOS or Android\n"
     "  --store DIR        the settings store folder (default: $TIRAVEL_STORE_DIR, else\n"
     "                     the platform's preference folder)\n"
@@ -53,7 +55,7 @@ std::string defaultContent() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content, script, shots;
+    std::string content, script, shots, timing;
     rt::sdl::HostOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         else if (a == "--headless") script = value("--headless");
         else if (a == "--trace") opt.tracePath = value("--trace");
         else if (a == "--shots") shots = value("--shots");
+        else if (a == "--timing") timing = value("--timing");
         else if (a == "--store") opt.storeDir = value("--store");
         else if (a == "--share") opt.shareDir = value("--share");
         else if (a == "--audio-out") opt.audioOut = value("--audio-out");
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
 
     std::vector<rt::headless::Command> commands;
     if (opt.headless) {
+        rt::headless::HeadlessRunner::catchStopSignals();
         try {
             commands = rt::headless::loadScript(script);
         } catch (const std::exception& e) {
@@ -113,7 +117,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    rt::Pack pack;
+    // The pack is never freed: it lives as long as the process, and freeing
+    // its many small parts would only delay the exit.
+    static rt::Pack* const packStore = new rt::Pack();
+    rt::Pack& pack = *packStore;
     try {
         pack = rt::loadPack(content);
     } catch (const rt::PackError& e) {
@@ -134,7 +141,15 @@ int main(int argc, char** argv) {
         host.start(app::AppClasses::registry());
         if (opt.headless) {
             rt::headless::HeadlessRunner runner(host, shots);
-            return runner.run(commands) == 0 ? 0 : 1;
+            auto pagerFrame = [&host] {
+                auto* pager = host.runtime().root()->child<rt::MovieClip>("mcCon");
+                return pager ? pager->currentFrame() : 0;
+            };
+            if (!timing.empty() && !runner.setTiming(timing, pagerFrame)) {
+                std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
+                return 2;
+            }
+            return runner.run(commands);
         }
         return host.runWindow();
     } catch (const std::exception& e) {

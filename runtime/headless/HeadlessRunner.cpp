@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,32 +18,72 @@ std::string num(double v) {
     return b;
 }
 unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
 }  // namespace
+
+void HeadlessRunner::catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int HeadlessRunner::stopSignal() { return int(g_stopSignal); }
+
+bool HeadlessRunner::stopping() const { return g_stopSignal != 0 || host_.platform().exitRequested(); }
 
 HeadlessRunner::HeadlessRunner(sdl::Host& host, std::string shotsDir) : host_(host), shotsDir_(std::move(shotsDir)) {}
 
+HeadlessRunner::~HeadlessRunner() {
+    if (timing_) std::fclose(timing_);
+}
+
+bool HeadlessRunner::setTiming(const std::string& path, std::function<int()> frame) {
+    if (timing_) std::fclose(timing_);
+    timing_ = std::fopen(path.c_str(), "w");
+    timingFrame_ = std::move(frame);
+    return timing_ != nullptr;
+}
+
+namespace {
+double msSince(Uint64 start, Uint64 end) { return double(end - start) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+}  // namespace
+
+void HeadlessRunner::finishTick(unsigned long long start) {
+    host_.afterTick();
+    Uint64 drawStart = SDL_GetPerformanceCounter();
+    host_.drawFrame();
+    if (timing_) {
+        Uint64 end = SDL_GetPerformanceCounter();
+        std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end), msSince(drawStart, end),
+                     timingFrame_ ? timingFrame_() : 0);
+    }
+}
+
 void HeadlessRunner::tick() {
     Runtime& rt = host_.runtime();
+    Uint64 start = SDL_GetPerformanceCounter();
     auto before = rt.tickCount();
     rt.advance(rt.frameIntervalMs());
     if (rt.tickCount() == before) rt.tick();  // never an input without its tick
-    host_.afterTick();
-    host_.drawFrame();
+    finishTick(start);
 }
 
 void HeadlessRunner::waitFor(double ms) {
     Runtime& rt = host_.runtime();
     double end = rt.now() + ms;
     double interval = rt.frameIntervalMs();
-    while (rt.now() + interval <= end + 1e-6 && !host_.platform().exitRequested()) tick();
+    while (rt.now() + interval <= end + 1e-6 && !stopping()) tick();
     // The rest of the time, short of a whole frame, passes without a tick.
-    if (end > rt.now()) {
+    if (end > rt.now() && !stopSignal()) {
+        Uint64 start = SDL_GetPerformanceCounter();
         auto before = rt.tickCount();
         rt.advance(end - rt.now());
-        if (rt.tickCount() != before) {
-            host_.afterTick();
-            host_.drawFrame();
-        }
+        if (rt.tickCount() != before) finishTick(start);
     }
 }
 
@@ -63,6 +104,7 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
     Runtime& rt = host_.runtime();
     int rc = 0;
     for (const Command& c : commands) {
+        if (stopSignal()) break;
         if (host_.platform().exitRequested()) {
             host_.trace().line("script stopped: the app exited");
             break;
@@ -91,7 +133,7 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
             int steps = std::max(1, int(std::lround(c.a[4] / interval)));
             rt.pointerDown(c.a[0], c.a[1]);
             tick();
-            for (int i = 1; i <= steps; ++i) {
+            for (int i = 1; i <= steps && !stopSignal(); ++i) {
                 double t = double(i) / steps;
                 rt.pointerMove(c.a[0] + (c.a[2] - c.a[0]) * t, c.a[1] + (c.a[3] - c.a[1]) * t);
                 tick();
@@ -119,13 +161,18 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
     }
     // Output to a file (SDL's disk driver) is given the time to play out what
     // was started, so the file holds it.
-    if (host_.audio().driver() == "disk") {
+    if (host_.audio().driver() == "disk" && !stopSignal()) {
         Uint64 start = SDL_GetTicks64();
-        while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000) SDL_Delay(10);
+        while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000 && !stopSignal()) SDL_Delay(10);
         SDL_Delay(100);
     }
-    // The audio output file ends at the script's end, on the virtual clock.
+    // The audio output file ends where the script stopped, on the virtual clock.
     host_.audio().finishFile();
+    if (int sig = stopSignal()) {
+        host_.trace().line(std::string("script stopped: signal ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : std::to_string(sig)) +
+                           " (" + num(double(rt.tickCount())) + " ticks)");
+        return 128 + sig;
+    }
     host_.trace().line("end of script (" + num(double(rt.tickCount())) + " ticks)");
     return rc;
 }

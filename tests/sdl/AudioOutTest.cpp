@@ -119,7 +119,7 @@ TEST(AudioOut, TappedLetterStartsAtItsTickRepeatsAtItsEndAndStopsAtPause) {
 
     e2e::ScratchDir dir("audio-out");
     e2e::Options o;
-    o.script = fs::path(TIRAVEL_SOURCE_DIR) / "tests/e2e/alphabet_letters.script";
+    o.script = fs::path(TIRAVEL_SOURCE_DIR) / "tests/scripts/alphabet_letters.script";
     o.trace = dir / "trace.txt";
     o.shots = dir.path();
     o.store = dir / "store";
