@@ -1,10 +1,13 @@
-"""What the lesson pages share: the page art with its title band, item buttons, the grid they stand
-in, and the two kinds of track built from a list of items (a recitation track with one fitted
-sound per segment, an indicator track whose pointer runs over each item during its segment)."""
-from book import FRAME_RATE, STAGE_W, TOOLBAR_TOP, ellipse, rect
+"""The kit of the lesson pages: the page art with its title band, item buttons, the grid they stand
+in, the two kinds of track built from a list of items (a recitation track with one fitted sound per
+segment, an indicator track whose pointer runs under each item during its segment), end frames
+weighted by the items, and the whole lesson page made of these.
+
+A page's items are laid out as rectangles (x, y, w, h) in its button container, in segment order;
+the pointer and the page's height follow those rectangles whatever made them."""
+from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, BookError, ellipse, rect
 
 # --- layout: a grid of item buttons, read right to left, top to bottom
-COLS = 5
 CELL = 140
 BTN = 120
 GRID_TOP = 255
@@ -15,11 +18,26 @@ ALIF_BTN = 110
 GLYPH_LIFT = 0.45
 
 
-def cell_xy(i, cols=COLS, top=GRID_TOP, cell=CELL):
-    row, col = divmod(i, cols)
-    left = (STAGE_W - cols * cell) / 2
-    x = left + (cols - 1 - col) * cell + (cell - BTN) / 2
-    return round(x), top + row * cell
+def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
+    """Rectangles (x, y, w, h) of n items read right to left, top to bottom. `h` is one height for
+    every row or a list of row heights; the columns stand centred on the stage unless `left` is given."""
+    rows = -(-n // cols)
+    heights = list(h) if isinstance(h, (list, tuple)) else [h] * rows
+    if left is None:
+        left = (STAGE_W - (cols * w + (cols - 1) * gap_x)) / 2
+    tops = [top]
+    for rh in heights[:-1]:
+        tops.append(tops[-1] + rh + gap_y)
+    out = []
+    for i in range(n):
+        row, col = divmod(i, cols)
+        out.append((round(left + (cols - 1 - col) * (w + gap_x)), tops[row], w, heights[row]))
+    return out
+
+
+def cells(n, cols, cell, top=GRID_TOP, btn=BTN):
+    """A grid of square cells `cell` wide, a button of `btn` centred in each."""
+    return grid(n, cols, btn, btn, top=top, gap_x=cell - btn, gap_y=cell - btn)
 
 
 def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
@@ -34,28 +52,23 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     return page
 
 
-def item_button(book, sid, text, size=72, w=BTN, h=BTN):
+def item_button(book, sid, text, w, h, size, color="ink", box=None, middle=True, note=None):
+    """An item's button: a white plate w x h with a green rim, the item's text in the Quran font.
+    `box` (x, y, w, h) is where the text stands on the plate (the whole plate by default); with
+    `middle` the glyphs, vowel signs included, stand in the box's middle whatever the font's line box
+    (Amiri Quran's is tall). `note` (text, size, colour, (x, y, w, h)) adds an Urdu line on the plate."""
     b = book.button(sid)
     b.data["children"] = []
     b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
-    # The glyphs, vowel signs included, stand in the middle of the plate whatever the font's
-    # line box (Amiri Quran's is tall).
-    b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color="ink", width=w,
-                         height=h, valign="middle"))
+    x, y, tw, th = box or (0, 0, w, h)
+    more = {"valign": "middle"} if middle else {}
+    b.place(book.text(f"{sid}_txt", text, font="arabic", size=size, color=color, align="center", width=tw,
+                      height=th, **more), x=x, y=y)
+    if note:
+        ntext, nsize, ncolor, (nx, ny, nw, nh) = note
+        b.place(book.text(f"{sid}_note", ntext, font="urdu", size=nsize, color=ncolor, align="center",
+                          width=nw, height=nh), x=nx, y=ny)
     return b
-
-
-def recitation(book, track_id, items, ends, forms, frame1_stops_all=False):
-    """A recitation track whose segment k speaks items[k-1] (Arabic), fitted inside the segment."""
-    trk = book.track(track_id, "recitation", ends, forms, frame1_stops_all=frame1_stops_all)
-    labels = [2] + [e + 1 for e in ends[:-1]]
-    spans = []
-    for k, ((_, spoken), start, end) in enumerate(zip(items, labels, ends), 1):
-        name = f"{track_id}_{k}"
-        book.speech(name, spoken, "ar", fit_seconds=(end - start + 1) / FRAME_RATE)
-        spans.append({"sound": name, "from": start, "to": end})
-    trk.data["audio"] = spans
-    return trk
 
 
 def segment_starts(ends):
@@ -63,20 +76,134 @@ def segment_starts(ends):
     return [2] + [e + 1 for e in ends[:-1]]
 
 
-def indicator(book, track_id, spots, ends, forms="plain", btn_w=BTN, btn_h=BTN, below_gap=8):
-    """An indicator track: a dot that runs right to left under item k during segment k.
-    `spots` are the items' top-left corners in the page clip, in segment order."""
-    trk = book.track(track_id, "indicator", ends, forms, frames=ends[-1])
-    dot = book.shape(f"{track_id}_dot", [ellipse(-8, -8, 16, 16, fill="orange")])
-    keys = []
-    for (x, y), start, end in zip(spots, segment_starts(ends), ends):
-        keys.append([start, x + btn_w - 10, y + btn_h + below_gap])
-        keys.append([end, x + 10, y + btn_h + below_gap])
-    trk.place(dot, "pointer", 2, ends[-1], motion=keys)
+def recitation(book, track_id, items, ends, forms, frame1_stops_all=False):
+    """A recitation track whose segment k speaks items[k-1] (Arabic), fitted inside the segment."""
+    trk = book.track(track_id, "recitation", ends, forms, frame1_stops_all=frame1_stops_all)
+    spans = []
+    for k, ((_, spoken), start, end) in enumerate(zip(items, segment_starts(ends), ends), 1):
+        name = f"{track_id}_{k}"
+        book.speech(name, spoken, "ar", fit_seconds=(end - start + 1) / FRAME_RATE)
+        spans.append({"sound": name, "from": start, "to": end})
+    trk.data["audio"] = spans
     return trk
 
 
-def spread_ends(last_end, count, first=None):
+def indicator(book, track_id, rects, ends, forms="plain", *, dot=18, inset=14, below=14, starts=None,
+              stops=None):
+    """An indicator track: a dot `dot` units across that runs right to left under item k during
+    segment k, `below` units under the item's lower edge, from `inset` inside its right edge to
+    `inset` inside its left. `starts` {k: frame} moves a segment's label later than the frame after
+    the end before it; `stops` are frames of the track that only stop."""
+    trk = book.track(track_id, "indicator", ends, forms, frames=ends[-1], stops=stops)
+    labels = segment_starts(ends)
+    for k, f in (starts or {}).items():
+        labels[k - 1] = f
+        trk.label(f"_{k}", f)
+    r = dot // 2
+    pointer = book.shape(f"{track_id}_dot", [ellipse(-r, -r, dot, dot, fill="orange")])
+    keys = []
+    for (x, y, w, h), start, end in zip(rects, labels, ends):
+        keys.append([start, x + w - inset, y + h + below])
+        keys.append([end, x + inset, y + h + below])
+    trk.place(pointer, "pointer", 2, ends[-1], motion=keys)
+    return trk
+
+
+def lesson_page(book, frame, sid, cls, title, subtitle, items, track, ends, rects, button, *,
+                forms="stopAll", switches=None, container="btnCon1", indi=None, indi_ends=None, pointer=None,
+                margin=60):
+    """One lesson page on pager frame `frame`: the page clip (class `cls`) with its item buttons
+    btn1..btnN in `container` at `rects`, made by button(n, item, (x, y, w, h)), its recitation track
+    in the pager's mcSound1 and, with `indi`, the indicator track as mcIndi1 over the items (its
+    ends `indi_ends`, the recitation's by default; `pointer` the indicator's dot and offsets).
+    `switches` are the page's props (form, heading, headingFirst) for the lesson page protocol;
+    None leaves them to the page's own class. A page that scrolls is as tall as its items and
+    `margin` below them, clear of the toolbar; the items of any other page must stand above it."""
+    if len(items) != len(ends) or len(rects) != len(items):
+        raise BookError(f"{sid}: {len(items)} items, {len(ends)} ends, {len(rects)} places")
+    scroll = frame in SCROLLABLE_FRAMES
+    bottom = max(y + h for _, y, _, h in rects)
+    if not scroll and bottom > TOOLBAR_TOP - 8:
+        raise BookError(f"{sid}: items reach y {bottom}, under the toolbar")
+    height = max(STAGE_H, bottom + margin + (STAGE_H - TOOLBAR_TOP)) if scroll else TOOLBAR_TOP
+    page = page_art(book, sid, title, subtitle, height=height)
+    if cls:
+        page.data["class"] = cls
+    if switches is not None:
+        page.set_props(container=container, **switches)
+    con = book.clip(f"{sid}_btns")
+    for n, (it, r) in enumerate(zip(items, rects), 1):
+        con.place(button(n, it, r), f"btn{n}", x=r[0], y=r[1])
+    page.place(con, container)
+    if indi:
+        page.place(indicator(book, indi, rects, indi_ends or ends, **(pointer or {})), "mcIndi1")
+    recitation(book, track, items, ends, forms)
+    book.pager_page(frame, page)
+    book.pager_place(frame, track, "mcSound1", below="clip")
+    return page
+
+
+# --- end frames
+
+def check_ends(ends, n, last):
+    assert len(ends) == n, (len(ends), n)
+    assert ends[-1] == last, (ends[-1], last)
+    assert all(b > a for a, b in zip([1] + ends, ends)), ends
+
+
+def _shares(total, weights, lo, hi):
+    """`total` frames shared out after `weights`, each share kept within lo[i]..hi[i] where it can be."""
+    n = len(weights)
+    spans = [total * x / sum(weights) for x in weights]
+    for _ in range(50):
+        fixed = [min(max(s, a), b) for s, a, b in zip(spans, lo, hi)]
+        free = [i for i in range(n) if lo[i] < spans[i] < hi[i]]
+        rest = total - sum(fixed[i] for i in range(n) if i not in free)
+        tot = sum(spans[i] for i in free)
+        if not free or tot <= 0:
+            return fixed
+        spans = [spans[i] * rest / tot if i in free else fixed[i] for i in range(n)]
+        if all(a - 0.5 <= s <= b + 0.5 for s, a, b in zip(spans, lo, hi)):
+            break
+    return spans
+
+
+def weighted_ends(last, weights, fixed=None, bounds=None):
+    """Rising end frames up to `last`, one per weight: segment k (from the frame after end k-1, frame
+    2 for the first, up to end k) takes its weight's share of the frames. `fixed` maps segment numbers
+    (from 1) to ends that stand as given; the segments between them share what lies between.
+    `bounds` (first_min, first_max, span_min, span_max) keeps the first end and the other segments'
+    lengths within those frames."""
+    n = len(weights)
+    fixed = dict(fixed or {})
+    fixed[n] = last
+    inf = float("inf")
+    first_min, first_max, span_min, span_max = bounds or (-inf, inf, -inf, inf)
+    ends = [0] * n
+    prev_k, prev_f = 0, 1
+    for k in sorted(fixed):
+        f = fixed[k]
+        run = range(prev_k, k)
+        if bounds:
+            # the first segment's length is its end less frame 1
+            lo = [first_min - 1 if j == 0 else span_min for j in run]
+            hi = [first_max - 1 if j == 0 else span_max for j in run]
+            acc = float(prev_f)
+            for j, s in zip(run, _shares(f - prev_f, weights[prev_k:k], lo, hi)):
+                acc += s
+                ends[j] = round(acc)
+        else:
+            total, acc = sum(weights[prev_k:k]), 0.0
+            for j in run:
+                acc += weights[j]
+                ends[j] = round(prev_f + (f - prev_f) * acc / total)
+        ends[k - 1] = f
+        prev_k, prev_f = k, f
+    check_ends(ends, n, last)
+    return ends
+
+
+def spread_ends(last_end, count):
     """`count` rising end frames spread evenly up to `last_end` (for the tracks whose inner ends
     the book leaves to the content)."""
     return [round(last_end * k / count) for k in range(1, count + 1)]

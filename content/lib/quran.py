@@ -56,7 +56,3 @@ def verses(surah, first=1, last=None):
 def words(surah, ayah):
     """The words of a verse, split on spaces, in reading order."""
     return verse(surah, ayah).split()
-
-
-def surah_name(surah):
-    return _load()[surah]["name"]

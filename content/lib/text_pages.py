@@ -1,6 +1,6 @@
-"""The page kit of the text pages (the names, the kalimas, the prayers and the duas): item buttons
-sized to their text, laid out right to left in rows, a recitation track with one fitted sound per
-item, and an indicator track whose pointer runs under each item during its segment.
+"""The text pages (the names, the kalimas, the prayers and the duas) on the lesson page kit of
+lib/lessons.py: item buttons sized to their text, flowed right to left in rows, and end frames
+weighted by what each item says.
 
 Quranic phrases come from lib/quran.py (verse text split at its pause marks or by word positions).
 """
@@ -8,8 +8,8 @@ import math
 import unicodedata
 
 import quran
-from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, ellipse
-from lessons import GRID_TOP, page_art, recitation
+from book import SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP
+from lessons import GRID_TOP, check_ends, item_button, lesson_page, weighted_ends
 
 # --- Quranic text, always read from the package
 
@@ -138,57 +138,23 @@ def flow(items, size, cols, top, min_h=None):
     return [b[1:] for b in boxes], y - ROW_GAP
 
 
-def item_box(book, sid, item, w, h, size, lines):
-    b = book.button(sid)
-    b.data["children"] = []
-    b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
+def text_button(book, sid, item, w, h, size, lines):
+    """A text page's item button: its lines of text lifted to the plate's middle, the note under them."""
     note_h = NOTE_H if item.note else 0
     lh = LINE * size
-    th = lines * lh
     # Amiri Quran's line box is tall, its glyphs sit low in it: lift them to the plate's middle.
     y = (h - note_h) / 2 - 1.16 * size - (lines - 1) * lh / 2
-    b.place(book.text(f"{sid}_txt", item.shown, font="arabic", size=size, color="ink", align="center",
-                      width=w - 2 * PAD + 8, height=round(th)), x=PAD - 4, y=round(y))
-    if item.note:
-        b.place(book.caption(f"{sid}_note", item.note, font="urdu", size=20, color="green", width=w - 20,
-                             height=NOTE_H + 8), x=10, y=h - NOTE_H - 12)
-    return b
+    note = (item.note, 20, "green", (10, h - NOTE_H - 12, w - 20, NOTE_H + 8)) if item.note else None
+    return item_button(book, sid, item.shown, w, h, size, box=(PAD - 4, round(y), w - 2 * PAD + 8, round(lines * lh)),
+                       middle=False, note=note)
 
 
 # --- track ends
 
-def weighted_ends(last, items, first_min=90, first_max=600, span_min=110, span_max=1500):
+def text_ends(last, items):
     """Rising end frames up to `last`, each segment's length after its item's spoken length, kept
     within the bounds the book's tracks keep (first end, shortest and longest segment)."""
-    w = [base_len(it.spoken) + 10 for it in items]
-    n = len(w)
-    spans = [last * x / sum(w) for x in w]
-    lo = [first_min] + [span_min] * (n - 1)
-    hi = [first_max] + [span_max] * (n - 1)
-    for _ in range(50):
-        fixed = [min(max(s, a), b) for s, a, b in zip(spans, lo, hi)]
-        free = [i for i in range(n) if lo[i] < spans[i] < hi[i]]
-        rest = last - sum(fixed[i] for i in range(n) if i not in free)
-        tot = sum(spans[i] for i in free)
-        if not free or tot <= 0:
-            spans = fixed
-            break
-        spans = [spans[i] * rest / tot if i in free else fixed[i] for i in range(n)]
-        if all(a - 0.5 <= s <= b + 0.5 for s, a, b in zip(spans, lo, hi)):
-            break
-    ends, acc = [], 0.0
-    for s in spans:
-        acc += s
-        ends.append(round(acc))
-    ends[-1] = last
-    check_ends(ends, n, last)
-    return ends
-
-
-def check_ends(ends, n, last):
-    assert len(ends) == n, (len(ends), n)
-    assert ends[-1] == last, (ends[-1], last)
-    assert all(b > a for a, b in zip([1] + ends, ends)), ends
+    return weighted_ends(last, [base_len(it.spoken) + 10 for it in items], bounds=(90, 600, 110, 1500))
 
 
 def shifted(ends, start_k, gaps):
@@ -200,25 +166,16 @@ def shifted(ends, start_k, gaps):
     return out
 
 
-# --- a whole lesson page
+# --- a whole text page
 
-def indicator_boxes(book, track_id, boxes, ends, forms="plain"):
-    trk = book.track(track_id, "indicator", ends, forms, frames=ends[-1])
-    dot = book.shape(f"{track_id}_dot", [ellipse(-9, -9, 18, 18, fill="orange")])
-    starts = [2] + [e + 1 for e in ends[:-1]]
-    keys = []
-    for (x, y, w, h, _), s, e in zip(boxes, starts, ends):
-        keys.append([s, x + w - 14, y + h + 14])
-        keys.append([e, x + 14, y + h + 14])
-    trk.place(dot, "pointer", 2, ends[-1], motion=keys)
-    return trk
+POINTER = {"dot": 18, "inset": 14, "below": 14}
 
 
-def lesson_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi=None, indi_ends=None,
-                heading=None, size=40, cols=3, prefix=None, top=GRID_TOP, min_h=None):
-    """Builds a lesson page with its item buttons btn1..btnN, its recitation track in the pager's
-    mcSound1 and, with `indi`, its indicator track as mcIndi1. On a page that does not scroll the
-    text shrinks until the items stand above the toolbar."""
+def text_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi=None, indi_ends=None,
+              heading=None, size=40, cols=3, top=GRID_TOP, min_h=None):
+    """A lesson page of text items flowed right to left (see flow) with its item buttons, recitation
+    track and, with `indi`, its indicator track. On a page that does not scroll the text shrinks
+    until the items stand above the toolbar."""
     items = as_items(items)
     scroll = frame in SCROLLABLE_FRAMES
     while True:
@@ -227,23 +184,12 @@ def lesson_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi
             break
         size -= 2
     assert scroll or bottom <= TOOLBAR_TOP - 12, (sid, bottom)
-    height = max(TOOLBAR_TOP, bottom + (STAGE_H - TOOLBAR_TOP) + 40) if scroll else TOOLBAR_TOP
-    page = page_art(book, sid, title, subtitle, height=height)
-    if cls:
-        page.data["class"] = cls
-    page.set_props(form="with" if indi else "without", container="btnCon1", heading=heading,
-                   headingFirst=False)
-    con = book.clip(f"{sid}_btns")
-    prefix = prefix or f"{sid}_b"
-    for n, (it, (x, y, w, h, lines)) in enumerate(zip(items, boxes), 1):
-        con.place(item_box(book, f"{prefix}{n}", it, w, h, size, lines), f"btn{n}", x=x, y=y)
-    page.place(con, "btnCon1")
-    if indi:
-        page.place(indicator_boxes(book, indi, boxes, indi_ends or ends), "mcIndi1")
-    recitation(book, track, [(it.shown, it.spoken) for it in items], ends, "stopAll")
-    book.pager_page(frame, page)
-    book.pager_place(frame, track, "mcSound1", below="clip")
-    return page
+    rects = [b[:4] for b in boxes]
 
+    def button(n, _, r):
+        return text_button(book, f"{sid}_b{n}", items[n - 1], r[2], r[3], size, boxes[n - 1][4])
 
-# --- the names of Allah
+    pairs = [(it.shown, it.spoken) for it in items]
+    return lesson_page(book, frame, sid, cls, title, subtitle, pairs, track, ends, rects, button,
+                       switches={"form": "with" if indi else "without", "heading": heading, "headingFirst": False},
+                       indi=indi, indi_ends=indi_ends, pointer=POINTER, margin=40)

@@ -8,8 +8,8 @@ a recording content/recordings/<track>_<k>.wav wins over the synthesised speech.
 Letters 1 to 30 of mcAlifSnd are the letters dealt to the tiles of the game page; segments 31 to 34
 are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif maqsura.
 """
-from book import FRAME_RATE, STAGE_W, TOOLBAR_TOP, ellipse, polygon, rect
-from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, COLS, GLYPH_LIFT, GRID_TOP, TITLE_W, TITLE_Y, cell_xy,
+from book import STAGE_W, polygon, rect
+from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GLYPH_LIFT, GRID_TOP, TITLE_W, TITLE_Y, cells, indicator,
                      item_button, page_art, recitation)
 
 # --- the letters: (shown, spoken name in Arabic)
@@ -76,25 +76,15 @@ def build_alphabet_page(book):
 
     page = page_art(book, "mcWardmala", "حروفِ مفردات", "Single letters")
     con = book.clip("mcWardmala_btns")
-    spots = []
-    for i, (text, _) in enumerate(ALPHABET_ITEMS):
-        x, y = cell_xy(i, cols=5, top=GRID_TOP, cell=ALIF_CELL)
-        b = item_button(book, f"btnAlif{i + 1}", text, size=64, w=ALIF_BTN, h=ALIF_BTN)
-        con.place(b, f"btn{i + 1}", x=x, y=y)
-        spots.append((x, y))
+    rects = cells(len(ALPHABET_ITEMS), 5, ALIF_CELL)
+    for i, ((text, _), (x, y, _, _)) in enumerate(zip(ALPHABET_ITEMS, rects)):
+        con.place(item_button(book, f"btnAlif{i + 1}", text, ALIF_BTN, ALIF_BTN, 64), f"btn{i + 1}", x=x, y=y)
 
     # The circle: a dot that runs right to left in the gap under the letter of the segment. It
     # stands below the letters, so that a tap always reaches the letter it is on.
-    circle = book.track("mcAlifCircle", "indicator", CIRCLE_ENDS, "gamePage",
-                        frames=CIRCLE_ENDS[-1])
-    dot = book.shape("mcAlifCircle_dot", [ellipse(-8, -8, 16, 16, fill="orange")])
-    labels = [2] + [e + 1 for e in CIRCLE_ENDS[:-1]]
-    keys = []
-    gap_y = ALIF_BTN + (ALIF_CELL - ALIF_BTN) // 2
-    for (x, y), start, end in zip(spots, labels, CIRCLE_ENDS):
-        keys.append([start, x + ALIF_BTN - 10, y + gap_y])
-        keys.append([end, x + 10, y + gap_y])
-    circle.place(dot, "pointer", 2, CIRCLE_ENDS[-1], motion=keys)
+    letters = [(x, y, ALIF_BTN, ALIF_BTN) for x, y, _, _ in rects]
+    circle = indicator(book, "mcAlifCircle", letters, CIRCLE_ENDS, "gamePage", dot=16, inset=10,
+                       below=(ALIF_CELL - ALIF_BTN) // 2)
     page.place(circle, "mcIndicator")
     page.place(con, "mcBtnCon")
 
@@ -114,8 +104,7 @@ def build_random_letters(book):
 
     page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
     alim = book.clip("mcRandomAlim_grid")
-    for i in range(len(LETTERS)):
-        x, y = cell_xy(i, top=0)
+    for i, (x, y, _, _) in enumerate(cells(len(LETTERS), 5, CELL, top=0)):
         alim.place(tile, f"tile{i + 1}", x=x, y=y)
     page.place(alim, "mcRandomAlim", y=GRID_TOP + 30)
 
@@ -138,16 +127,17 @@ def build_dots_page(book):
     page.data["class"] = "mcNukteExcercise"
     page.set_props(form="without", container="btnCon1", heading="bismillahirrahmanirrahim", headingFirst=False)
     con = book.clip("mcNukteExcercise_btns")
+    singles = cells(16, 4, 150)
     for i, (text, _) in enumerate(DOTS_ITEMS):
         if i < 16:
-            x, y = cell_xy(i, cols=4, top=GRID_TOP, cell=150)
-            b = item_button(book, f"btnDots{i + 1}", text, size=72, w=130, h=130)
+            x, y, _, _ = singles[i]
+            b = item_button(book, f"btnDots{i + 1}", text, 130, 130, 72)
         else:
             j = i - 16
             row, col = divmod(j, 2)
             x = 390 - col * 340 + 20
             y = GRID_TOP + 4 * 150 + row * 96
-            b = item_button(book, f"btnDots{i + 1}", text, size=44, w=300, h=88)
+            b = item_button(book, f"btnDots{i + 1}", text, 300, 88, 44)
         con.place(b, f"btn{i + 1}", x=x, y=y)
     page.place(con, "btnCon1")
     book.pager_page(4, page)
@@ -168,9 +158,8 @@ def build_joined_page(book):
     page.place(head, "heading")
 
     con = book.clip("mcMurakkabaad_btns")
-    for i, (text, _) in enumerate(JOINED_ITEMS):
-        x, y = cell_xy(i, cols=4, top=GRID_TOP, cell=160)
-        con.place(item_button(book, f"btnJoined{i + 1}", text, size=72, w=140, h=130), f"btn{i + 1}", x=x, y=y)
+    for i, ((text, _), (x, y, _, _)) in enumerate(zip(JOINED_ITEMS, cells(len(JOINED_ITEMS), 4, 160))):
+        con.place(item_button(book, f"btnJoined{i + 1}", text, 140, 130, 72), f"btn{i + 1}", x=x, y=y)
     page.place(con, "btnCon1")
 
     board = book.rounded_button("btnTakhtiButton", 420, 100, caption="پوری تختی سنیں", font="urdu", size=40,

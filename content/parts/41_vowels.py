@@ -16,8 +16,8 @@ and stretches the rest to its own last end, so the two part more on every segmen
 import random
 
 import quran
-from book import STAGE_H, STAGE_W, TOOLBAR_TOP, ellipse, rect
-from lessons import page_art, recitation, spread_ends
+from book import STAGE_W, ellipse
+from lessons import grid, item_button, lesson_page, spread_ends
 
 # --- letters: (shown, Arabic letter for the syllable's sound, spoken name). The Quran font has no
 # Urdu kaf, heh or yeh barree: kaf and heh are shown in their Arabic form, yeh in the dotless form.
@@ -200,83 +200,30 @@ GAP = 28            # between rows: room for the indicator's dot under each item
 LEGEND_H = 96       # the zabar page's legend of the blue letters, under its items
 
 
-def grid(n, cols, w, h, top=TOP, gap_x=None, gap_y=GAP):
-    """Top-left corners of n items read right to left, top to bottom, centred on the stage; `h` is
-    one height for every row or a list of row heights."""
-    gap_x = gap_x if gap_x is not None else gap_y
-    rows = -(-n // cols)
-    heights = list(h) if isinstance(h, (list, tuple)) else [h] * rows
-    left = (STAGE_W - (cols * w + (cols - 1) * gap_x)) / 2
-    tops = [top]
-    for rh in heights[:-1]:
-        tops.append(tops[-1] + rh + gap_y)
-    out = []
-    for i in range(n):
-        row, col = divmod(i, cols)
-        out.append((round(left + (cols - 1 - col) * (w + gap_x)), tops[row], heights[row]))
-    return out
+POINTER = {"dot": 18, "inset": 12, "below": GAP // 2}
 
 
-def item_button(book, sid, text, size, w, h, color="ink"):
-    b = book.button(sid)
-    b.data["children"] = []
-    b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
-    b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color=color, width=w, height=h,
-                         valign="middle"))
-    return b
+def vowel_page(book, frame, sid, cls, title, subtitle, items, track, ends, *, cols, w, h, size,
+               form="without", heading=None, heading_first=False, container="btnCon1", color=None,
+               indi=None, indi_ends=None, indi_starts=None, indi_stops=None, forms="stopAll",
+               gap_x=None, gap_y=GAP, below=0):
+    """A lesson page of these chapters: its items in a grid of w x h buttons, `cols` across, centred
+    under the title band (`h` one height or the rows' heights), `color(text)` the colour of an item's
+    text. Returns the page and the items' rectangles."""
+    rects = grid(len(items), cols, w, h, top=TOP, gap_x=gap_y if gap_x is None else gap_x, gap_y=gap_y)
 
+    def button(n, item, r):
+        return item_button(book, f"{sid}_item{n}", item[0], r[2], r[3], size,
+                           color=color(item[0]) if color else "ink")
 
-def page_height(spots, scroll, below=0):
-    """A page that scrolls is as tall as its items, with the last row clear above the toolbar."""
-    if not scroll:
-        return TOOLBAR_TOP
-    bottom = max(y + h for _, y, h in spots) + below
-    return max(STAGE_H, bottom + 60 + (STAGE_H - TOOLBAR_TOP))
-
-
-def lesson_page(book, frame, sid, cls, title, subtitle, items, track, ends, *, cols, w, h, size,
-                form="without", heading=None, heading_first=False, container="btnCon1", color=None,
-                indi=None, indi_ends=None, indi_starts=None, indi_stops=None, forms="stopAll",
-                scroll=False, gap_x=None, gap_y=GAP, below=0):
-    """One lesson page on pager frame `frame`: the page clip with its item buttons btn1..btnN in the
-    container, its recitation track in the pager's mcSound1 and, on a page with indicator, the
-    indicator track as mcIndi1 over the items. Returns the page and the items' corners."""
-    assert len(items) == len(ends), (sid, len(items), len(ends))
-    spots = grid(len(items), cols, w, h, gap_x=gap_x, gap_y=gap_y)
-    page = page_art(book, sid, title, subtitle, height=page_height(spots, scroll, below))
-    if cls:
-        page.data["class"] = cls
-    if cls not in ("m15", "mc_two_pais_wale"):
-        page.set_props(form=form, container=container, heading=heading, headingFirst=heading_first)
-    con = book.clip(f"{sid}_btns")
-    for i, ((text, _), (x, y, bh)) in enumerate(zip(items, spots), 1):
-        c = color(text) if color else "ink"
-        con.place(item_button(book, f"{sid}_item{i}", text, size, w, bh, c), f"btn{i}", x=x, y=y)
-    page.place(con, container)
-    if indi:
-        page.place(indicator(book, indi, spots, indi_ends, w, starts=indi_starts, stops=indi_stops),
-                   "mcIndi1")
-    recitation(book, track, items, ends, forms)
-    book.pager_page(frame, page)
-    book.pager_place(frame, track, "mcSound1", below="clip")
-    return page, spots
-
-
-def indicator(book, track_id, spots, ends, w, starts=None, stops=None):
-    """A dot that runs right to left under item k during segment k. `starts` may move a segment's
-    label later than the frame after the end before it."""
-    trk = book.track(track_id, "indicator", ends, "plain", frames=ends[-1], stops=stops)
-    labels = [2] + [e + 1 for e in ends[:-1]]
-    for k, f in (starts or {}).items():
-        labels[k - 1] = f
-        trk.label(f"_{k}", f)
-    dot = book.shape(f"{track_id}_dot", [ellipse(-9, -9, 18, 18, fill="orange")])
-    keys = []
-    for (x, y, h), start, end in zip(spots, labels, ends):
-        keys.append([start, x + w - 12, y + h + GAP // 2])
-        keys.append([end, x + 12, y + h + GAP // 2])
-    trk.place(dot, "pointer", 2, ends[-1], motion=keys)
-    return trk
+    # Two pages wire their buttons in their own class and keep no lesson page switches.
+    switches = None if cls in ("m15", "mc_two_pais_wale") else {
+        "form": form, "heading": heading, "headingFirst": heading_first}
+    pointer = dict(POINTER, starts=indi_starts, stops=indi_stops)
+    page = lesson_page(book, frame, sid, cls, title, subtitle, items, track, ends, rects, button, forms=forms,
+                       switches=switches, container=container, indi=indi, indi_ends=indi_ends, pointer=pointer,
+                       margin=60 + below)
+    return page, rects
 
 
 # --- end frames
@@ -352,18 +299,18 @@ def build(book):
     alif = [("اَ", "أَ"), ("اِ", "إِ"), ("اُ", "أُ")]
     triplets = [(f"{s}{FATHA} {s}{KASRA} {s}{DAMMA}", f"{a}{FATHA}، {a}{KASRA}، {a}{DAMMA}")
                 for s, a, _ in LETTERS[1:20]]
-    lesson_page(book, 6, "mcZabarzairkipahchaan", "mcZabarzairkipahchaan", "زبر، زیر، پیش کی پہچان",
-                "Recognising zabar, zair and paish", alif + triplets, "zabar_zair_paish_snd",
-                spread_ends(3964, 22), cols=3, w=216, h=92, size=50, gap_y=16,
-                heading="ZABARZAIRKIPAHCHAAN")
+    vowel_page(book, 6, "mcZabarzairkipahchaan", "mcZabarzairkipahchaan", "زبر، زیر، پیش کی پہچان",
+               "Recognising zabar, zair and paish", alif + triplets, "zabar_zair_paish_snd",
+               spread_ends(3964, 22), cols=3, w=216, h=92, size=50, gap_y=16,
+               heading="ZABARZAIRKIPAHCHAAN")
 
     # frame 7: zabar, with the legend of the blue letters
     zabar_items = vowelled(FATHA) + vowelled(FATHA, [TA_MARBUTA]) + quran_words([(96, 2, 0)])
-    page, spots = lesson_page(book, 7, "mcZabarwale", "mcZabarwale", "زبر", "Zabar", zabar_items, "zabar_snd",
-                              ZABAR_ENDS, cols=5, w=120, h=120, size=68, form="with", heading="zabar",
-                              indi="zabar_sndIndi", indi_ends=ZABAR_INDI_ENDS, scroll=True, color=blue,
-                              below=LEGEND_H + 40)
-    legend_y = max(y + h for _, y, h in spots) + 40
+    page, spots = vowel_page(book, 7, "mcZabarwale", "mcZabarwale", "زبر", "Zabar", zabar_items, "zabar_snd",
+                             ZABAR_ENDS, cols=5, w=120, h=120, size=68, form="with", heading="zabar",
+                             indi="zabar_sndIndi", indi_ends=ZABAR_INDI_ENDS, color=blue,
+                             below=LEGEND_H + 40)
+    legend_y = max(y + h for _, y, _, h in spots) + 40
     gem = book.clip("gem", cls="gem")
     gem.place(book.panel("gem_bg", 560, LEGEND_H, fill="lightBlue", radius=30, stroke="blue", stroke_width=4))
     gem.place(book.shape("gem_dot", [ellipse(0, 0, 56, 56, fill="blue")]), x=480, y=20)
@@ -372,114 +319,113 @@ def build(book):
     page.place(gem, "gem", x=(STAGE_W - 560) // 2, y=legend_y)
 
     # frame 8: zabar, out of order
-    lesson_page(book, 8, "m9zabarwaleRandom", "m9zabarwaleRandom", "بے ترتیب زبر", "Zabar, out of order",
-                shuffled(vowelled(FATHA) + vowelled(FATHA, [TA_MARBUTA]), 8), "zabar_random_snd",
-                spread_ends(8078, 30), cols=5, w=120, h=120, size=68, gap_y=20, heading="betarteeb_huruf")
+    vowel_page(book, 8, "m9zabarwaleRandom", "m9zabarwaleRandom", "بے ترتیب زبر", "Zabar, out of order",
+               shuffled(vowelled(FATHA) + vowelled(FATHA, [TA_MARBUTA]), 8), "zabar_random_snd",
+               spread_ends(8078, 30), cols=5, w=120, h=120, size=68, gap_y=20, heading="betarteeb_huruf")
 
     # frame 9: the zabar exercise
-    lesson_page(book, 9, "mcSalamaa", "mcSalamaa", "مشق: زبر", "Zabar exercise", quran_words(ZABAR_WORDS),
-                "salama_snd", SALAMA_ENDS, forms=SALAMA_FORMS, cols=3, w=210, h=120, size=60, form="with",
-                heading="Musk", indi="salama_sndIndi", indi_ends=stretch(SALAMA_ENDS, 8558), scroll=True)
+    vowel_page(book, 9, "mcSalamaa", "mcSalamaa", "مشق: زبر", "Zabar exercise", quran_words(ZABAR_WORDS),
+               "salama_snd", SALAMA_ENDS, forms=SALAMA_FORMS, cols=3, w=210, h=120, size=60, form="with",
+               heading="Musk", indi="salama_sndIndi", indi_ends=stretch(SALAMA_ENDS, 8558))
 
     # frame 10: zair
     zair_items = vowelled(KASRA) + vowelled(KASRA, [TA_MARBUTA])
-    lesson_page(book, 10, "mcZairClip", "mcZairClip", "زیر", "Zair", zair_items, "snd_zair_wale1", ZAIR1_ENDS,
-                cols=5, w=120, h=120, size=68, form="with", heading="zair", indi="snd_zair_wale1indi",
-                indi_ends=stretch(ZAIR1_ENDS, 7270), scroll=True)
+    vowel_page(book, 10, "mcZairClip", "mcZairClip", "زیر", "Zair", zair_items, "snd_zair_wale1", ZAIR1_ENDS,
+               cols=5, w=120, h=120, size=68, form="with", heading="zair", indi="snd_zair_wale1indi",
+               indi_ends=stretch(ZAIR1_ENDS, 7270))
 
     # frame 11: zair, out of order
-    lesson_page(book, 11, "mcRandmZairWale", "mcRandmZairWale", "بے ترتیب زیر", "Zair, out of order",
-                shuffled(zair_items, 11), "snd_zair_wale_random_snd", ZAIR_RANDOM_ENDS, cols=5, w=120, h=120,
-                size=68, gap_y=20, heading="betarteeb_huruf")
+    vowel_page(book, 11, "mcRandmZairWale", "mcRandmZairWale", "بے ترتیب زیر", "Zair, out of order",
+               shuffled(zair_items, 11), "snd_zair_wale_random_snd", ZAIR_RANDOM_ENDS, cols=5, w=120, h=120,
+               size=68, gap_y=20, heading="betarteeb_huruf")
 
     # frame 12: the zair exercise
-    lesson_page(book, 12, "zairExercise", "LessonPage", "مشق: زیر", "Zair exercise", quran_words(ZAIR_WORDS),
-                "zair_excer_snd", ZAIR_EXER_ENDS, cols=3, w=210, h=120, size=60, form="with", heading="Musk",
-                indi="zair_excer_sndIndi", indi_ends=ZAIR_EXER_INDI_ENDS,
-                indi_starts={17: ZAIR_EXER_INDI_START17}, indi_stops=[ZAIR_EXER_INDI_STOP], scroll=True)
+    vowel_page(book, 12, "zairExercise", "LessonPage", "مشق: زیر", "Zair exercise", quran_words(ZAIR_WORDS),
+               "zair_excer_snd", ZAIR_EXER_ENDS, cols=3, w=210, h=120, size=60, form="with", heading="Musk",
+               indi="zair_excer_sndIndi", indi_ends=ZAIR_EXER_INDI_ENDS,
+               indi_starts={17: ZAIR_EXER_INDI_START17}, indi_stops=[ZAIR_EXER_INDI_STOP])
 
     # frame 13: paish; frame 14: paish, out of order (29 letters)
     paish_items = vowelled(DAMMA)
-    lesson_page(book, 13, "mcPaishClips", "mcPaishClips", "پیش", "Paish", paish_items, "snd_paish_wale",
-                spread_ends(4789, 29), cols=5, w=120, h=120, size=68, gap_y=20, heading="paish")
-    lesson_page(book, 14, "mPaishRandom", "mPaishRandom", "بے ترتیب پیش", "Paish, out of order",
-                shuffled(paish_items, 14), "snd_pais_random", spread_ends(4986, 29), cols=5, w=120, h=120,
-                size=68, gap_y=20, heading="betarteeb_huruf")
+    vowel_page(book, 13, "mcPaishClips", "mcPaishClips", "پیش", "Paish", paish_items, "snd_paish_wale",
+               spread_ends(4789, 29), cols=5, w=120, h=120, size=68, gap_y=20, heading="paish")
+    vowel_page(book, 14, "mPaishRandom", "mPaishRandom", "بے ترتیب پیش", "Paish, out of order",
+               shuffled(paish_items, 14), "snd_pais_random", spread_ends(4986, 29), cols=5, w=120, h=120,
+               size=68, gap_y=20, heading="betarteeb_huruf")
 
     # frame 15: the paish exercise
-    lesson_page(book, 15, "paishExercise", "LessonPage", "مشق: پیش", "Paish exercise", quran_words(PAISH_WORDS),
-                "aubulu_snd", AUBULU_ENDS, cols=3, w=210, h=120, size=60, form="with", heading="Musk",
-                indi="aubulu_sndindi", indi_ends=AUBULU_INDI_ENDS, scroll=True)
+    vowel_page(book, 15, "paishExercise", "LessonPage", "مشق: پیش", "Paish exercise", quran_words(PAISH_WORDS),
+               "aubulu_snd", AUBULU_ENDS, cols=3, w=210, h=120, size=60, form="with", heading="Musk",
+               indi="aubulu_sndindi", indi_ends=AUBULU_INDI_ENDS)
 
     # frame 16: the madd letters: the three letters, then the long vowels they make
     madda = [("ا  و  ی", "أَلِفْ، وَاوْ، يَاءْ"),
              ("بَا  بِیْ  بُوْ\nتَا  تِیْ  تُوْ\nثَا  ثِیْ  ثُوْ",
               "بَا، بِي، بُو، تَا، تِي، تُو، ثَا، ثِي، ثُو")]
-    lesson_page(book, 16, "mcHurufeMadda", "mcHurufeMadda", "حروفِ مدّہ", "Madd letters", madda,
-                "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 380], size=60, gap_y=40,
-                heading="jazm_ki_pahchan_head")
+    vowel_page(book, 16, "mcHurufeMadda", "mcHurufeMadda", "حروفِ مدّہ", "Madd letters", madda,
+               "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 380], size=60, gap_y=40,
+               heading="jazm_ki_pahchan_head")
 
     # frame 17: jazm: a letter with jazm after alif with each vowel
     jazm = [(f"اَ{s}ۡ اِ{s}ۡ اُ{s}ۡ", f"أَ{a}ْ، إِ{a}ْ، أُ{a}ْ") for s, a, _ in LETTERS[1:22]]
-    lesson_page(book, 17, "mcAbIbUb", "mcAbIbUb", "جزم", "Jazm", jazm, "sndAbIbUb", spread_ends(6207, 21),
-                cols=3, w=230, h=104, size=40, gap_x=10, gap_y=18, heading="jazm_hading")
+    vowel_page(book, 17, "mcAbIbUb", "mcAbIbUb", "جزم", "Jazm", jazm, "sndAbIbUb", spread_ends(6207, 21),
+               cols=3, w=230, h=104, size=40, gap_x=10, gap_y=18, heading="jazm_hading")
 
     # frame 18: the jazm exercise: the eight verses of Surah Ash-Sharh, one item each
     sharh = [(v, speakable(v)) for v in quran.verses(94)]
     alam_ends = spread_ends(5465, 8)
-    lesson_page(book, 18, "jazmExercise", "LessonPage", "مشق: جزم", "Jazm exercise: Surah Ash-Sharh", sharh,
-                "sndAlamClips", alam_ends, cols=1, w=660, h=120, size=50, form="with", heading="Musk",
-                indi="sndAlamClipsIndi", indi_ends=stretch(alam_ends, 5250), scroll=True)
+    vowel_page(book, 18, "jazmExercise", "LessonPage", "مشق: جزم", "Jazm exercise: Surah Ash-Sharh", sharh,
+               "sndAlamClips", alam_ends, cols=1, w=660, h=120, size=50, form="with", heading="Musk",
+               indi="sndAlamClipsIndi", indi_ends=stretch(alam_ends, 5250))
 
     # frame 19: recognising tanween
     tanween = [(" ".join(tanween_shown(s, m) for m in (FATHATAN, KASRATAN, DAMMATAN)),
                 "، ".join(tanween_spoken(a, m) for m in (FATHATAN, KASRATAN, DAMMATAN)))
                for s, a, _ in LETTERS[1:18]]
-    lesson_page(book, 19, "tanween_ki_pahchaan", "tanween_ki_pahchaan", "تنوین کی پہچان", "Recognising tanween",
-                tanween, "sndTanweenKiPahchaan", TANWEEN_ENDS, cols=3, w=216, h=110, size=50, form="with",
-                heading="tanween_ki_pahchaan", indi="sndTanweenKiPahchaanIndi", indi_ends=TANWEEN_ENDS,
-                scroll=True)
+    vowel_page(book, 19, "tanween_ki_pahchaan", "tanween_ki_pahchaan", "تنوین کی پہچان", "Recognising tanween",
+               tanween, "sndTanweenKiPahchaan", TANWEEN_ENDS, cols=3, w=216, h=110, size=50, form="with",
+               heading="tanween_ki_pahchaan", indi="sndTanweenKiPahchaanIndi", indi_ends=TANWEEN_ENDS)
 
     # frame 20: two zabar
-    lesson_page(book, 20, "mcOnly_two_zabar", "mcOnly_two_zabar", "دو زبر", "Two zabar",
-                tanween_letters(FATHATAN), "sndDoZabarDanWala", spread_ends(5440, 29), cols=5, w=120, h=120,
-                size=60, gap_y=20, heading="do_zabar")
+    vowel_page(book, 20, "mcOnly_two_zabar", "mcOnly_two_zabar", "دو زبر", "Two zabar",
+               tanween_letters(FATHATAN), "sndDoZabarDanWala", spread_ends(5440, 29), cols=5, w=120, h=120,
+               size=60, gap_y=20, heading="do_zabar")
 
     # frames 21 and 22: two zabar beside noon sakin
     an_ends = spread_ends(3260, 11)
-    lesson_page(book, 21, "mcAnAnClip", "mcAnAnClip", "تنوین اور نون ساکن", "Tanween and noon sakin",
-                tanween_pairs(FATHATAN, [LETTERS[27]] + LETTERS[1:11]), "sndHamzaDoZabarAndAn", an_ends,
-                cols=2, w=320, h=120, size=56, form="with", heading="tanween_wa_noon_sakin",
-                indi="sndHamzaDoZabarAndAnIndi", indi_ends=stretch(an_ends, 2453), scroll=True)
+    vowel_page(book, 21, "mcAnAnClip", "mcAnAnClip", "تنوین اور نون ساکن", "Tanween and noon sakin",
+               tanween_pairs(FATHATAN, [LETTERS[27]] + LETTERS[1:11]), "sndHamzaDoZabarAndAn", an_ends,
+               cols=2, w=320, h=120, size=56, form="with", heading="tanween_wa_noon_sakin",
+               indi="sndHamzaDoZabarAndAnIndi", indi_ends=stretch(an_ends, 2453))
     qan_ends = spread_ends(7861, 23)
     qan_items = tanween_pairs(FATHATAN, LETTERS[11:27] + LETTERS[28:]) + quran_words(DO_ZABAR_WORDS)
-    lesson_page(book, 22, "tanweenNoonSakin2", "LessonPage", "تنوین اور نون ساکن", "Tanween and noon sakin 2",
-                qan_items, "sndQaafDoZabarAndQan", qan_ends, cols=2, w=320, h=120, size=56, form="with",
-                indi="sndQaafDoZabarAndQanIndi", indi_ends=stretch(qan_ends, 6977), scroll=True)
+    vowel_page(book, 22, "tanweenNoonSakin2", "LessonPage", "تنوین اور نون ساکن", "Tanween and noon sakin 2",
+               qan_items, "sndQaafDoZabarAndQan", qan_ends, cols=2, w=320, h=120, size=56, form="with",
+               indi="sndQaafDoZabarAndQanIndi", indi_ends=stretch(qan_ends, 6977))
 
     # frames 23 to 25: two zair
-    lesson_page(book, 23, "do_zair_clip", "do_zair_clip", "دو زیر", "Two zair",
-                tanween_letters(KASRATAN) + tanween_letters(KASRATAN, [TA_MARBUTA]), "snd2zair",
-                spread_ends(5928, 30), cols=5, w=120, h=120, size=60, gap_y=20, heading="dozair_",
-                heading_first=True)
-    lesson_page(book, 24, "doZairNoonSakin", "LessonPage", "دو زیر اور نون ساکن", "Two zair and noon sakin",
-                tanween_pairs(KASRATAN, [LETTERS[27]] + LETTERS[1:10]), "sndHamzaDoZairInanddin",
-                spread_ends(2277, 10), cols=2, w=320, h=120, size=56, gap_y=36)
-    lesson_page(book, 25, "doZairWords", "LessonPage", "دو زیر والے الفاظ", "Two zair: words",
-                quran_words(DO_ZAIR_WORDS), "sndNuskin_Fadlin", NUSKIN_ENDS, cols=3, w=210, h=120, size=56,
-                form="with", indi="sndNuskin_FadlinIndi", indi_ends=nuskin_indi_ends(), scroll=True)
+    vowel_page(book, 23, "do_zair_clip", "do_zair_clip", "دو زیر", "Two zair",
+               tanween_letters(KASRATAN) + tanween_letters(KASRATAN, [TA_MARBUTA]), "snd2zair",
+               spread_ends(5928, 30), cols=5, w=120, h=120, size=60, gap_y=20, heading="dozair_",
+               heading_first=True)
+    vowel_page(book, 24, "doZairNoonSakin", "LessonPage", "دو زیر اور نون ساکن", "Two zair and noon sakin",
+               tanween_pairs(KASRATAN, [LETTERS[27]] + LETTERS[1:10]), "sndHamzaDoZairInanddin",
+               spread_ends(2277, 10), cols=2, w=320, h=120, size=56, gap_y=36)
+    vowel_page(book, 25, "doZairWords", "LessonPage", "دو زیر والے الفاظ", "Two zair: words",
+               quran_words(DO_ZAIR_WORDS), "sndNuskin_Fadlin", NUSKIN_ENDS, cols=3, w=210, h=120, size=56,
+               form="with", indi="sndNuskin_FadlinIndi", indi_ends=nuskin_indi_ends())
 
     # frame 26: two paish (its own class: buttons in btnCon2, heading dopaish_ before the wiring)
-    lesson_page(book, 26, "mc_two_pais_wale", "mc_two_pais_wale", "دو پیش", "Two paish",
-                tanween_letters(DAMMATAN), "snd2pais", spread_ends(6288, 29), cols=5, w=120, h=120, size=60,
-                gap_y=20, container="btnCon2")
+    vowel_page(book, 26, "mc_two_pais_wale", "mc_two_pais_wale", "دو پیش", "Two paish",
+               tanween_letters(DAMMATAN), "snd2pais", spread_ends(6288, 29), cols=5, w=120, h=120, size=60,
+               gap_y=20, container="btnCon2")
 
     # frame 27: two paish beside noon sakin; the page starts item 3 on arrival
-    lesson_page(book, 27, "m15", "m15", "دو پیش اور نون ساکن", "Two paish and noon sakin",
-                tanween_pairs(DAMMATAN, [LETTERS[27]] + LETTERS[1:10]), "sndHamzaDoPaishAndUn",
-                spread_ends(2597, 10), cols=2, w=320, h=120, size=56, gap_y=36)
+    vowel_page(book, 27, "m15", "m15", "دو پیش اور نون ساکن", "Two paish and noon sakin",
+               tanween_pairs(DAMMATAN, [LETTERS[27]] + LETTERS[1:10]), "sndHamzaDoPaishAndUn",
+               spread_ends(2597, 10), cols=2, w=320, h=120, size=56, gap_y=36)
 
     # frame 28: the tanween exercise
-    lesson_page(book, 28, "mcQamarun", "mcQamarun", "مشق: تنوین", "Tanween exercise", quran_words(TANWEEN_WORDS),
-                "sndQamarun", spread_ends(9062, 30), cols=3, w=210, h=120, size=56, form="with", heading="Musk",
-                indi="sndQamarunIndi", indi_ends=spread_ends(9062, 30), scroll=True)
+    vowel_page(book, 28, "mcQamarun", "mcQamarun", "مشق: تنوین", "Tanween exercise", quran_words(TANWEEN_WORDS),
+               "sndQamarun", spread_ends(9062, 30), cols=3, w=210, h=120, size=56, form="with", heading="Musk",
+               indi="sndQamarunIndi", indi_ends=spread_ends(9062, 30))

@@ -19,9 +19,9 @@ namaz5_mc without), so that a page on leen letters does not open with the headin
 import math
 import re
 
-from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP, ellipse
-from lessons import GRID_TOP, page_art, recitation
 import quran
+from book import STAGE_W
+from lessons import grid, item_button, lesson_page, weighted_ends
 
 # ---------------------------------------------------------------- text
 
@@ -98,28 +98,10 @@ def disjoined_spoken(text):
 
 # ---------------------------------------------------------------- end frames
 
-def weighted_ends(last, items, fixed=None):
-    """Rising end frames up to `last`, one per item, each segment sized to its item's length;
+def spoken_ends(last, items, fixed=None):
+    """Rising end frames up to `last`, one per item, each segment sized to its item's spoken length;
     `fixed` maps segment numbers (from 1) to end frames that must stand as given."""
-    n = len(items)
-    fixed = dict(fixed or {})
-    fixed[n] = last
-    weights = [1.0 + len(spoken) / 14.0 for _, spoken in items]
-    ends = [0] * n
-    prev_k, prev_f = 0, 1
-    for k in sorted(fixed):
-        f = fixed[k]
-        span = weights[prev_k:k]
-        total = sum(span)
-        acc = 0.0
-        for j in range(prev_k, k):
-            acc += weights[j]
-            ends[j] = round(prev_f + (f - prev_f) * acc / total)
-        ends[k - 1] = f
-        prev_k, prev_f = k, f
-    for a, b in zip(ends, ends[1:]):
-        assert b > a, ends
-    return ends
+    return weighted_ends(last, [1.0 + len(spoken) / 14.0 for _, spoken in items], fixed)
 
 
 def partner_ends(ends, last, first_diff=None):
@@ -152,61 +134,27 @@ def arabic_width(text, size):
 
 
 def button(book, sid, text, w, h, size, caption=None):
-    b = book.button(sid)
-    b.data["children"] = []
-    b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
+    """An item button; a caption (the rule the item shows) takes the plate's lower 44 units."""
     text_h = h - (44 if caption else 0)
-    b.place(book.caption(f"{sid}_txt", text, font="arabic", size=size, color="ink", width=w - 24,
-                         height=text_h - 8, valign="middle"), x=12, y=4)
-    if caption:
-        b.place(book.caption(f"{sid}_cap", caption, font="urdu", size=22, color="darkGreen", width=w - 24,
-                             height=50), x=12, y=h - 56)
-    return b
+    note = (caption, 22, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
+    return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note)
 
 
-def grid(book, sid, items, cols, h, size, top=GRID_TOP, captions=None, gap=CELL_GAP):
-    """Item buttons btn1..btnN in the container `sid`, right to left and down, `cols` across.
-    Returns the container and the buttons' rectangles (x, y, w, h) in item order."""
-    con = book.clip(sid)
+def grid_rects(n, cols, h, gap=CELL_GAP):
+    """`cols` buttons across the page, 20 units in from its edges, right to left and down."""
     w = (STAGE_W - 40 - (cols - 1) * gap) // cols
-    rects = []
-    for i, (text, _) in enumerate(items):
-        row, col = divmod(i, cols)
-        x = 20 + (cols - 1 - col) * (w + gap)
-        y = top + row * (h + gap)
-        cap = captions[i] if captions else None
-        con.place(button(book, f"{sid}_{i + 1}", text, w, h, size, cap), f"btn{i + 1}", x=x, y=y)
-        rects.append((x, y, w, h))
-    return con, rects
+    return grid(n, cols, w, h, gap_x=gap, gap_y=gap, left=20)
 
 
-def column(book, sid, items, size, top=GRID_TOP, captions=None, gap=CELL_GAP, min_h=110):
+def column_rects(items, size, captions=False, gap=CELL_GAP, min_h=110):
     """One item per row across the page; the button's height follows the wrapped text."""
-    con = book.clip(sid)
     w = STAGE_W - 40
-    rects = []
-    y = top
-    for i, (text, _) in enumerate(items):
-        lines = max(1, math.ceil(arabic_width(text, size) / (w - 60)))
-        h = max(min_h, round(lines * size * 1.7 + 24)) + (44 if captions else 0)
-        cap = captions[i] if captions else None
-        con.place(button(book, f"{sid}_{i + 1}", text, w, h, size, cap), f"btn{i + 1}", x=20, y=y)
-        rects.append((20, y, w, h))
-        y += h + gap
-    return con, rects
+    heights = [max(min_h, round(max(1, math.ceil(arabic_width(text, size) / (w - 60))) * size * 1.7 + 24))
+               + (44 if captions else 0) for text, _ in items]
+    return grid(len(items), 1, w, heights, gap_y=gap, left=20)
 
 
-def indicator_track(book, track_id, rects, ends):
-    """The pointer: a dot that runs right to left under item k during segment k."""
-    trk = book.track(track_id, "indicator", ends, "plain", frames=ends[-1])
-    dot = book.shape(f"{track_id}_dot", [ellipse(-8, -8, 16, 16, fill="orange")])
-    starts = [2] + [e + 1 for e in ends[:-1]]
-    keys = []
-    for (x, y, w, h), start, end in zip(rects, starts, ends):
-        keys.append([start, x + w - 14, y + h + 9])
-        keys.append([end, x + 14, y + h + 9])
-    trk.place(dot, "pointer", 2, ends[-1], motion=keys)
-    return trk
+POINTER = {"dot": 16, "inset": 14, "below": 9}
 
 
 # ---------------------------------------------------------------- headings
@@ -476,39 +424,31 @@ def build_page(book, p):
     n, sid, items = p["frame"], p["sid"], p["items"]
     ends = p["ends"]
     if isinstance(ends, int):
-        ends = weighted_ends(ends, items, p.get("fixed"))
-    assert len(ends) == len(items), (sid, len(ends), len(items))
-    recitation(book, p["track"], items, ends, p["forms"])
-
-    scroll = n in SCROLLABLE_FRAMES
+        ends = spoken_ends(ends, items, p.get("fixed"))
     kind = p["layout"][0]
-    con_id = f"{sid}_btns"
+    caps = p["captions"]
     if kind == "letters":
-        con, rects = grid(book, con_id, items, 5, 116, 64, gap=22)
+        rects, size = grid_rects(len(items), 5, 116, gap=22), 64
     elif kind == "grid":
         _, cols, h, size = p["layout"]
-        con, rects = grid(book, con_id, items, cols, h, size, captions=p["captions"])
+        rects = grid_rects(len(items), cols, h)
     else:
         size, min_h, gap = (list(p["layout"][1:]) + [110, CELL_GAP])[:3]
-        con, rects = column(book, con_id, items, size, captions=p["captions"], gap=gap, min_h=min_h)
-    bottom = max(y + h for _, y, _, h in rects)
-    if not scroll:
-        assert bottom <= TOOLBAR_TOP - 8, f"{sid}: items reach y {bottom}, under the toolbar"
-    height = max(TOOLBAR_TOP, bottom + 60) if not scroll else bottom + 60 + (1334 - TOOLBAR_TOP)
+        rects = column_rects(items, size, captions=bool(caps), gap=gap, min_h=min_h)
 
-    subtitle = book_title(n)
-    page = page_art(book, sid, p["title"], subtitle, height=height)
-    page.data["class"] = p["cls"]
-    page.set_props(container="btnCon1", **p["switches"])
-    page.place(con, "btnCon1")
+    def make_button(k, item, r):
+        return button(book, f"{sid}_btns_{k}", item[0], r[2], r[3], size, caps[k - 1] if caps else None)
+
+    indi, indi_ends = None, None
     if p["indi"]:
-        indi_id, indi_last, first_diff = p["indi"]
-        page.place(indicator_track(book, indi_id, rects, partner_ends(ends, indi_last, first_diff)), "mcIndi1")
+        indi, indi_last, first_diff = p["indi"]
+        indi_ends = partner_ends(ends, indi_last, first_diff)
+    page = lesson_page(book, n, sid, p["cls"], p["title"], book_title(n), items, p["track"], ends, rects,
+                       make_button, forms=p["forms"], switches=p["switches"], indi=indi, indi_ends=indi_ends,
+                       pointer=POINTER)
     if p["musk"]:
         # The heading button of the exercise pages: it stands on the page and does nothing here.
         page.place("mcMuskButton", "btnMusk", x=30, y=150)
-    book.pager_page(n, page)
-    book.pager_place(n, p["track"], "mcSound1", below="clip")
 
 
 def book_title(n):

@@ -3,7 +3,7 @@ lib/text_pages.py. Quranic phrases come from lib/quran.py; the 99 names and the 
 not verses are written out here.
 """
 import quran
-from text_pages import Item, as_items, lesson_page, q_from, q_phrases, q_words, shifted, weighted_ends
+from text_pages import as_items, q_from, q_phrases, q_words, text_ends, text_page
 
 ALLAH_INTRO = [  # frame 59: the verses that speak of the most beautiful names
     lambda: q_phrases(7, 180)[0],
@@ -109,27 +109,27 @@ def build(book):
         book.speech(name, text, "ur")
 
     intro = as_items([f() for f in ALLAH_INTRO])
-    lesson_page(book, 59, "mcKilabin", "mcKilabin", "اسمائے حسنیٰ", "The most beautiful names of Allah",
-                intro, "snd_allah0", weighted_ends(3664, intro), heading="allah99", size=40, cols=2)
+    text_page(book, 59, "mcKilabin", "mcKilabin", "اسمائے حسنیٰ", "The most beautiful names of Allah",
+              intro, "snd_allah0", text_ends(3664, intro), heading="allah99", size=40, cols=2)
 
     for frame, sid, names, track, last, which in allah_pages():
         items = as_items(names)
-        ends = ALLAH1_ENDS if track == "snd_allah1" else weighted_ends(last, items)
+        ends = ALLAH1_ENDS if track == "snd_allah1" else text_ends(last, items)
         indi_ends = ALLAH1_INDI_ENDS if track == "snd_allah1" else ends
-        lesson_page(book, frame, sid, "LessonPage", "اللہ تعالیٰ کے نام", f"Names of Allah {which}", items,
-                    track, ends, indi=track + "Indi", indi_ends=indi_ends, size=40, cols=3)
+        text_page(book, frame, sid, "LessonPage", "اللہ تعالیٰ کے نام", f"Names of Allah {which}", items,
+                  track, ends, indi=track + "Indi", indi_ends=indi_ends, size=40, cols=3)
 
     intro = as_items([f() for f in PROPHET_INTRO])
-    ends = weighted_ends(3466, intro)
-    lesson_page(book, 64, "RASUL99_1", "RASUL99_1", "اسمائے رسول ﷺ", "The names of the Prophet",
-                intro, "snd_muhammad1", ends, indi="snd_muhammad1Indi", heading="_1_ninnannabe99",
-                size=40, cols=2)
+    ends = text_ends(3466, intro)
+    text_page(book, 64, "RASUL99_1", "RASUL99_1", "اسمائے رسول ﷺ", "The names of the Prophet",
+              intro, "snd_muhammad1", ends, indi="snd_muhammad1Indi", heading="_1_ninnannabe99",
+              size=40, cols=2)
 
     first = 1
     for frame, sid, names, track, last in prophet_pages():
         items = as_items(names)
-        ends = weighted_ends(last, items)
-        lesson_page(book, frame, sid, "LessonPage", "نبی کریم ﷺ کے نام",
-                    f"Names of the Prophet {first}-{first + len(items) - 1}", items, track, ends,
-                    indi=track + "Indi", size=40, cols=3)
+        ends = text_ends(last, items)
+        text_page(book, frame, sid, "LessonPage", "نبی کریم ﷺ کے نام",
+                  f"Names of the Prophet {first}-{first + len(items) - 1}", items, track, ends,
+                  indi=track + "Indi", size=40, cols=3)
         first += len(items)

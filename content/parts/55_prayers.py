@@ -5,7 +5,7 @@ Quranic passages (Al-Fatiha, Al-Ikhlas, Ayat-ul-Kursi, the Rabbana duas) come fr
 other texts are written out with full vowel signs, in phrases a child can repeat.
 """
 import quran
-from book import STAGE_W, TOOLBAR_TOP, rect
+from book import STAGE_W, TOOLBAR_TOP
 from lessons import page_art
 import text_pages as kit
 from text_pages import Item, q_from, q_phrases, q_words
@@ -208,7 +208,7 @@ def _ramp(n, top, first=1):
 def build(book):
     for name, text in HEADINGS.items():
         book.speech(name, text, "ur")
-    W, A, L = kit.weighted_ends, kit.as_items, kit.lesson_page
+    W, A, L = kit.text_ends, kit.as_items, kit.text_page
 
     def page(frame, sid, cls, title, sub, items, track, last, indi=None, indi_ends=None, ends=None, **kw):
         items = A(items)

@@ -6,7 +6,7 @@ The rows (BarBgBookRow, made by the app) stand from y 162 of the row container d
 scrolls through a window 610 high, so rows show between y 162 and 772 of the sheet. The sheet's
 header and footer are drawn above the rows and cover them where they scroll out of that band
 (the runtime has no masks)."""
-from book import PAGER_FRAMES, PAGER_ID, STAGE_W, TOOLBAR_TOP, ellipse, line, polygon, rect
+from book import PAGER_FRAMES, STAGE_W, TOOLBAR_TOP, ellipse, line, polygon, rect
 
 ROW_H = 110           # a row's height: rows stand one under another
 ROWS_TOP = 162        # the first row's y in the row container

@@ -18,7 +18,7 @@ class EndFramesTest(unittest.TestCase):
                  (6, 4222, 4298, 1), (18, 11876, 11770, 9), (6, 3677, 3887, 5)]
         for n, last, indi_last, first in cases:
             with self.subTest(n=n, last=last):
-                ends = words45.weighted_ends(last, [("x", "ab" * k) for k in range(n)])
+                ends = words45.spoken_ends(last, [("x", "ab" * k) for k in range(n)])
                 ind = words45.partner_ends(ends, indi_last, first)
                 self.assertEqual(len(ind), n)
                 self.assertEqual(ind[:first - 1], ends[:first - 1])
@@ -28,7 +28,7 @@ class EndFramesTest(unittest.TestCase):
                 self.assertTrue(all(b > a for a, b in zip(ind, ind[1:])))
 
     def test_fixed_ends_stand_as_given(self):
-        ends = words45.weighted_ends(9517, [("x", "a" * k) for k in range(13)], {10: 7234, 11: 8749})
+        ends = words45.spoken_ends(9517, [("x", "a" * k) for k in range(13)], {10: 7234, 11: 8749})
         self.assertEqual((ends[9], ends[10], ends[12]), (7234, 8749, 9517))
         self.assertTrue(all(b > a for a, b in zip(ends, ends[1:])))
 

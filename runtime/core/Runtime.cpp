@@ -66,7 +66,7 @@ void Runtime::tick() {
     double dt = ticks_ == 1 ? frameIntervalMs() : nowMs_ - lastTickMs_;
     lastTickMs_ = nowMs_;
     flushInput();
-    runTimers();
+    runTimers(nowMs_);
     advanceClips();
     broadcastEnterFrame();
     runTickers(dt);
@@ -103,10 +103,10 @@ void Runtime::clearTimeout(int id) {
                   timers_.end());
 }
 
-void Runtime::runTimers() {
+void Runtime::runTimers(double untilMs) {
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= nowMs_ + 1e-9) {
+        if (it->due <= untilMs + 1e-9) {
             due.push_back(std::move(*it));
             it = timers_.erase(it);
         } else {
@@ -180,19 +180,24 @@ void Runtime::broadcastEnterFrame() {
 
 // --- input
 
-void Runtime::pointerDown(double x, double y) { input_.push_back({Input::Down, x, y}); }
-void Runtime::pointerMove(double x, double y) { input_.push_back({Input::Move, x, y}); }
-void Runtime::pointerUp(double x, double y) { input_.push_back({Input::Up, x, y}); }
-void Runtime::keyDown(unsigned charCode, unsigned keyCode) {
+void Runtime::queue(Input in, std::optional<double> at) {
+    in.at = at.value_or(nowMs_);
+    input_.push_back(std::move(in));
+}
+
+void Runtime::pointerDown(double x, double y, std::optional<double> at) { queue({Input::Down, x, y}, at); }
+void Runtime::pointerMove(double x, double y, std::optional<double> at) { queue({Input::Move, x, y}, at); }
+void Runtime::pointerUp(double x, double y, std::optional<double> at) { queue({Input::Up, x, y}, at); }
+void Runtime::keyDown(unsigned charCode, unsigned keyCode, std::optional<double> at) {
     Input in{Input::Key};
     in.charCode = charCode;
     in.keyCode = keyCode;
-    input_.push_back(in);
+    queue(std::move(in), at);
 }
-void Runtime::textInput(const std::string& utf8) {
+void Runtime::textInput(const std::string& utf8, std::optional<double> at) {
     Input in{Input::Text};
     in.text = utf8;
-    input_.push_back(in);
+    queue(std::move(in), at);
 }
 
 void Runtime::tap(double x, double y) {
@@ -203,7 +208,11 @@ void Runtime::tap(double x, double y) {
 
 void Runtime::flushInput() {
     while (!input_.empty()) {
-        Input in = input_.front();
+        // The timers that fell due before this input came go first; one of
+        // them may queue more input, which then waits its turn behind.
+        runTimers(std::min(input_.front().at, nowMs_));
+        if (input_.empty()) break;
+        Input in = std::move(input_.front());
         input_.pop_front();
         handle(in);
     }

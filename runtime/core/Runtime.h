@@ -1,14 +1,23 @@
 #pragma once
 // The runtime: the stage, the clock, one-shot timers, input, per-tick work and
-// the platform's services. One tick, in order: input events and taps, due
-// timers, the frame advance of every playing clip, enter-frame listeners,
-// tickers (tweens, scrollers); the back end then draws.
+// the platform's services. One tick, in order:
+//   1. queued input events and taps, in the order they came, and one-shot
+//      timers in time order with them: every input carries the time it came
+//      at, and a timer due at or before that time fires before the input is
+//      handled (so a control wired by a 50 ms timer takes a tap made 54 ms
+//      after, even when both fall in one tick);
+//   2. the timers still due at the tick's time;
+//   3. the frame advance of every playing clip;
+//   4. enter-frame listeners;
+//   5. tickers (tweens, scrollers).
+// The back end then draws.
 //
 // Time is passed in: the back end sets the clock from its own, tests set it by
 // hand. Only one runtime is current at a time (Runtime::current()).
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,13 +82,16 @@ public:
     int addTicker(std::function<void(double dtMs)> fn, std::weak_ptr<char> guard = {});
     void removeTicker(int id);
 
-    // --- input, in canvas units; queued and handled at the start of a tick
-    void pointerDown(double x, double y);
-    void pointerMove(double x, double y);
-    void pointerUp(double x, double y);
-    void keyDown(unsigned charCode, unsigned keyCode);
-    void textInput(const std::string& utf8);
-    // Handles queued input at once (a tick does this first).
+    // --- input, in canvas units; queued and handled at the start of a tick.
+    // `at` is the time the input came at (the clock when left out); an input
+    // handled in a tick before its time counts as coming at the tick.
+    void pointerDown(double x, double y, std::optional<double> at = {});
+    void pointerMove(double x, double y, std::optional<double> at = {});
+    void pointerUp(double x, double y, std::optional<double> at = {});
+    void keyDown(unsigned charCode, unsigned keyCode, std::optional<double> at = {});
+    void textInput(const std::string& utf8, std::optional<double> at = {});
+    // Handles queued input at once, each input after the timers due at or
+    // before its time (a tick does this first).
     void flushInput();
     // Convenience for tests: press and release at one point, then tick.
     void tap(double x, double y);
@@ -117,9 +129,12 @@ private:
         double x = 0, y = 0;
         unsigned charCode = 0, keyCode = 0;
         std::string text;
+        double at = 0;  // when it came
     };
+    void queue(Input in, std::optional<double> at);
     void handle(const Input& in);
-    void runTimers();
+    // Fires the timers due at or before `untilMs`, in due order.
+    void runTimers(double untilMs);
     void advanceClips();
     void broadcastEnterFrame();
     void runTickers(double dt);

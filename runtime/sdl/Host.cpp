@@ -252,19 +252,20 @@ void Host::handleEvent(const void* p) {
     Runtime& rt = *runtime_;
     ShowAll m = mapping();
     double cx = 0, cy = 0;
+    const double at = inputTime();
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         m.toCanvas(e.button.x, e.button.y, cx, cy);
-        if (e.type == SDL_MOUSEBUTTONDOWN) rt.pointerDown(cx, cy);
-        else rt.pointerUp(cx, cy);
+        if (e.type == SDL_MOUSEBUTTONDOWN) rt.pointerDown(cx, cy, at);
+        else rt.pointerUp(cx, cy, at);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         m.toCanvas(e.motion.x, e.motion.y, cx, cy);
-        rt.pointerMove(cx, cy);
+        rt.pointerMove(cx, cy, at);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -275,30 +276,35 @@ void Host::handleEvent(const void* p) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         m.toCanvas(e.tfinger.x * w, e.tfinger.y * h, cx, cy);
-        if (e.type == SDL_FINGERDOWN) rt.pointerDown(cx, cy);
-        else if (e.type == SDL_FINGERMOTION) rt.pointerMove(cx, cy);
+        if (e.type == SDL_FINGERDOWN) rt.pointerDown(cx, cy, at);
+        else if (e.type == SDL_FINGERMOTION) rt.pointerMove(cx, cy, at);
         else {
-            rt.pointerUp(cx, cy);
+            rt.pointerUp(cx, cy, at);
             fingerId_ = -1;
         }
         break;
     }
     case SDL_KEYDOWN: {
         unsigned cc = 0, kc = 0;
-        if (keyCodes(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0, cc, kc)) rt.keyDown(cc, kc);
+        if (keyCodes(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0, cc, kc)) rt.keyDown(cc, kc, at);
         break;
     }
-    case SDL_TEXTINPUT: rt.textInput(e.text.text); break;
+    case SDL_TEXTINPUT: rt.textInput(e.text.text, at); break;
     default: break;
     }
+}
+
+double Host::inputTime() const {
+    double since = double(SDL_GetPerformanceCounter() - lastCount_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    return runtime_->now() + pendingMs_ + std::min(since, 250.0);
 }
 
 int Host::runWindow() {
     Runtime& rt = *runtime_;
     double interval = rt.frameIntervalMs();
     Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double pending = 0;
+    lastCount_ = SDL_GetPerformanceCounter();
+    pendingMs_ = 0;
     while (!quit_ && !platform_->exitRequested()) {
         double dueIn = interval - std::fmod(rt.now(), interval);
         SDL_Event e;
@@ -307,17 +313,17 @@ int Host::runWindow() {
             while (SDL_PollEvent(&e)) handleEvent(&e);
         }
         Uint64 nowCount = SDL_GetPerformanceCounter();
-        double dt = double(nowCount - last) * 1000.0 / double(freq);
-        last = nowCount;
+        double dt = double(nowCount - lastCount_) * 1000.0 / double(freq);
+        lastCount_ = nowCount;
         // A stall (a dragged window, a debugger) is not caught up frame by frame.
         dt = std::min(dt, 250.0);
         // Before its first tick the runtime measures from the clock as it
         // stands, so time is handed over only once a whole frame has gathered.
-        pending += dt;
-        if (rt.tickCount() == 0 && pending < interval) continue;
+        pendingMs_ += dt;
+        if (rt.tickCount() == 0 && pendingMs_ < interval) continue;
         auto before = rt.tickCount();
-        rt.advance(pending);
-        pending = 0;
+        rt.advance(pendingMs_);
+        pendingMs_ = 0;
         if (rt.tickCount() != before) {
             afterTick();
             drawFrame();

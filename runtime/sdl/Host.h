@@ -78,6 +78,9 @@ public:
 
 private:
     void handleEvent(const void* sdlEvent);
+    // The runtime time of input handled now: the clock plus the wall time
+    // gathered since it was last moved on.
+    double inputTime() const;
     std::string resolveStoreDir();
 
     const Pack& pack_;
@@ -101,6 +104,8 @@ private:
     long long fingerId_ = -1;
     bool quit_ = false;
     double lastClock_ = 0;
+    double pendingMs_ = 0;          // wall time not yet handed to the runtime
+    unsigned long long lastCount_ = 0;  // the performance counter when it was measured
     unsigned long long framesDrawn_ = 0;
 };
 

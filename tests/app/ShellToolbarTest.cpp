@@ -28,6 +28,28 @@ TEST_F(ShellToolbar, ToolbarRespondsOnlyAfter50msAndThenShowsPageOne) {
     EXPECT_EQ(pageText(), "02");
 }
 
+// Ticks fall every 41.7 ms: a tap that comes 54..70 ms after the main screen
+// is entered is handled in the same tick as the 50 ms wiring, after it.
+TEST_F(ShellToolbar, TapAfterTheWiringDelayCountsInTheTickThatWires) {
+    for (double after : {54.0, 62.0, 70.0}) {
+        SCOPED_TRACE(after);
+        if (t) {
+            t->runtime.reset();
+            t.reset();
+            fresh();
+        }
+        launch();
+        rt().advance(50);
+        tapAt(kPlay);  // main screen entered now
+        rt().advance(after);
+        rt().pointerDown(kNext.x + 10, kNext.y + 10);
+        rt().pointerUp(kNext.x + 10, kNext.y + 10);
+        rt().advance(rt().frameIntervalMs());
+        EXPECT_EQ(page(), 2);
+        EXPECT_EQ(pageText(), "02");
+    }
+}
+
 enum class Move { SwipeForward, SwipeBack, TapNext, TapPrev };
 
 TEST_F(ShellToolbar, PageMoveTable) {

@@ -164,12 +164,76 @@ TEST(Ticks, RunInputTimersFramesEnterFrameThenTickers) {
     r.root()->getChildByName("btn")->addEventListener(rt::EventType::TAP, &l, &L::tap);
     r.root()->addEventListener(rt::EventType::ENTER_FRAME, &l, &L::frame);
     r.root()->addFrameScript(2, [&] { order.push_back("frame"); });
-    r.setTimeout(0, [&] { order.push_back("timer"); });
+    r.setTimeout(10, [&] { order.push_back("timer"); });  // due after the input came
     r.addTicker([&](double) { order.push_back("ticker"); });
     r.pointerDown(10, 10);
     r.pointerUp(10, 10);
     r.advance(r.frameIntervalMs());
     EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "frame", "enterFrame", "ticker"}));
+}
+
+// Ticks fall every 41.7 ms (250, then 291.7); a timer due at 258 and a key
+// that comes between two ticks are handled in the next tick in time order.
+TEST(Ticks, TimersDueAtOrBeforeAnInputsTimeFireBeforeIt) {
+    struct Case {
+        double inputAt;
+        std::vector<std::string> order;
+    } cases[] = {
+        {257, {"key", "timer 258", "timer 280"}},
+        {258, {"timer 258", "key", "timer 280"}},
+        {262, {"timer 258", "key", "timer 280"}},
+        {285, {"timer 258", "timer 280", "key"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.inputAt);
+        PackBuilder b;
+        b.clip("Root");
+        TestRuntime t(b.pack);
+        auto& r = t.start();
+        std::vector<std::string> order;
+        struct L : rt::Lifetime {
+            std::vector<std::string>* o;
+            void key(rt::Event&) { o->push_back("key"); }
+        } l;
+        l.o = &order;
+        r.stage().addEventListener(rt::EventType::KEY_DOWN, &l, &L::key);
+        r.setTimeout(280, [&] { order.push_back("timer 280"); });
+        r.setTimeout(258, [&] { order.push_back("timer 258"); });
+        r.advance(250);
+        auto ticks = r.tickCount();
+        r.advance(c.inputAt - 250);
+        ASSERT_EQ(r.tickCount(), ticks);  // no tick between 250 and the input
+        r.keyDown(65, 65);
+        EXPECT_TRUE(order.empty());
+        r.advance(r.frameIntervalMs());
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST(Ticks, AnInputTimeBeyondItsTickCountsAsTheTick) {
+    PackBuilder b;
+    b.clip("Root");
+    TestRuntime t(b.pack);
+    auto& r = t.start();
+    std::vector<std::string> order;
+    struct L : rt::Lifetime {
+        std::vector<std::string>* o;
+        void key(rt::Event& e) { o->push_back("key " + std::to_string(static_cast<rt::KeyboardEvent&>(e).charCode)); }
+    } l;
+    l.o = &order;
+    r.stage().addEventListener(rt::EventType::KEY_DOWN, &l, &L::key);
+    r.setClock(100);
+    r.setTimeout(10, [&] { order.push_back("timer"); });  // due at 110
+    r.keyDown(1, 1, 105);
+    r.keyDown(2, 2, 1e9);
+    r.keyDown(3, 3, 115);
+    r.setTimeout(30, [&] { order.push_back("late timer"); });  // due at 130
+    r.setClock(120);
+    r.tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"key 1", "timer", "key 2", "key 3"}));
+    r.setClock(130);
+    r.tick();
+    EXPECT_EQ(order.back(), "late timer");
 }
 
 TEST(Ticks, ManySmallStepsReachATickBeforeTheFirstOne) {
