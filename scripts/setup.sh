@@ -8,7 +8,7 @@ PKGS=(build-essential cmake ninja-build pkg-config python3
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
       fonts-hosny-amiri fonts-noto-core fonts-noto-extra fonts-dejavu-core
-      espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3)
+      espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 libharfbuzz-bin)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -22,6 +22,7 @@ import re
 import quran
 from book import STAGE_W
 from lessons import grid, item_button, lesson_page, weighted_ends
+from text_pages import GLYPHS, LINE, Widths, line_count
 
 # ---------------------------------------------------------------- text
 
@@ -127,16 +128,10 @@ def partner_ends(ends, last, first_diff=None):
 CELL_GAP = 18
 
 
-def arabic_width(text, size):
-    """A rough drawn width of Arabic text: the letters, not the signs."""
-    letters = sum(1 for c in text if "\u0621" <= c <= "\u064A" or c in "\u0671\u06CC\u06A9\u06C1")
-    return letters * size * 0.62 + text.count(" ") * size * 0.3
-
-
 def button(book, sid, text, w, h, size, caption=None):
     """An item button; a caption (the rule the item shows) takes the plate's lower 44 units."""
     text_h = h - (44 if caption else 0)
-    note = (caption, 22, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
+    note = (caption, 20, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
     return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note)
 
 
@@ -146,12 +141,26 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
     return grid(n, cols, w, h, gap_x=gap, gap_y=gap, left=20)
 
 
-def column_rects(items, size, captions=False, gap=CELL_GAP, min_h=110):
-    """One item per row across the page; the button's height follows the wrapped text."""
+def needed_heights(book, items, w, size, min_h, captions=False):
+    """Each item's button height on a plate `w` wide: `min_h` or more, as the program wraps its text."""
+    widths = Widths(book.fonts["arabic"])
+    widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
+    return [max(min_h, round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40))
+            + (44 if captions else 0) for text, _ in items]
+
+
+def column_rects(book, items, size, captions=False, gap=CELL_GAP, min_h=110):
+    """One item per row across the page; the button's height follows the text as the program wraps it."""
     w = STAGE_W - 40
-    heights = [max(min_h, round(max(1, math.ceil(arabic_width(text, size) / (w - 60))) * size * 1.7 + 24))
-               + (44 if captions else 0) for text, _ in items]
-    return grid(len(items), 1, w, heights, gap_y=gap, left=20)
+    return grid(len(items), 1, w, needed_heights(book, items, w, size, min_h, captions), gap_y=gap, left=20)
+
+
+def wrapped_grid_rects(book, items, cols, h, size, gap=CELL_GAP):
+    """grid_rects whose rows grow where an item's text wraps onto more lines than `h` holds."""
+    w = (STAGE_W - 40 - (cols - 1) * gap) // cols
+    need = needed_heights(book, items, w, size, h)
+    rows = [max(need[i:i + cols]) for i in range(0, len(items), cols)]
+    return grid(len(items), cols, w, rows, gap_x=gap, gap_y=gap, left=20)
 
 
 POINTER = {"dot": 16, "inset": 14, "below": 9}
@@ -302,7 +311,7 @@ def pages():
         indi=("sndAbBaAbbaIndi", 9938, 2), layout=("grid", 3, 120, 54), form="with", heading="tashdeed")
     fatiha = [(1, a, None) for a in range(1, 7)] + [(1, 7, 1, 4), (1, 7, 5, 7), (1, 7, 8, 9)]
     add(49, "alhamdo_mc", "alhamdo_mc", "سورۃ الفاتحہ: مشق", "sndPage31", q_items(fatiha), 8106,
-        layout=("column", 34, 84, 10), heading="Musk", fixed={1: 1285})
+        layout=("column", 32, 80, 10), heading="Musk", fixed={1: 1285})
 
     # --- chapter 12: noon ghunna
     add(50, "mc_MUNWAN", "mc_MUNWAN", "نون غنّہ", "sndMuwwa",
@@ -431,10 +440,10 @@ def build_page(book, p):
         rects, size = grid_rects(len(items), 5, 116, gap=22), 64
     elif kind == "grid":
         _, cols, h, size = p["layout"]
-        rects = grid_rects(len(items), cols, h)
+        rects = wrapped_grid_rects(book, items, cols, h, size)
     else:
         size, min_h, gap = (list(p["layout"][1:]) + [110, CELL_GAP])[:3]
-        rects = column_rects(items, size, captions=bool(caps), gap=gap, min_h=min_h)
+        rects = column_rects(book, items, size, captions=bool(caps), gap=gap, min_h=min_h)
 
     def make_button(k, item, r):
         return button(book, f"{sid}_btns_{k}", item[0], r[2], r[3], size, caps[k - 1] if caps else None)
