@@ -90,14 +90,12 @@ Tiravel::Tiravel(const rt::ClipInit& init) : MovieClip(init) {
     ROOT = this;
     // 3. build constants (iOS values), before the store is first opened
     constants_ = std::make_unique<Constants>();
-    // 4. the stored language; looping is restored only when stored true
+    // 4. the stored language (looping is never stored: it is on at every start)
     try {
         if (auto so = rt::SharedObject::getLocal(Constants::SHARED_OBJ_NAME)) {
             auto it = so->data.find("lang");
             if (it != so->data.end() && it->is_string() && !it->get<std::string>().empty())
                 lang = it->get<std::string>();
-            auto loop = so->data.find("LOOPING");
-            if (loop != so->data.end() && loop->is_boolean() && loop->get<bool>()) LOOPING = true;
         }
     } catch (...) {
     }

@@ -2,6 +2,7 @@
 // shows the root symbol and runs it in a window, or headless on a script.
 #include <SDL.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "AppClasses.h"
 #include "BuildSettings.h"
 #include "content/PackLoader.h"
+#include "core/Clip.h"
 #include "headless/HeadlessRunner.h"
 #include "headless/Script.h"
 #include "sdl/Host.h"
@@ -23,6 +25,7 @@ const char* kUsage =
     "  --headless SCRIPT  run without a window, driven by a script of input\n"
     "  --trace FILE       write a trace of what the app does, one line per event\n"
     "  --shots DIR        where the script's screenshots go (default: the current folder)\n"
+    "  --timing FILE      headless: one line per tick, 'virtual_ms tick_ms draw_ms pager_frame'\n"
     "  --platform NAME    answer the platform query with iOS or Android\n"
     "  --store DIR        the settings store folder (default: $TIRAVEL_STORE_DIR, else\n"
     "                     the platform's preference folder)\n"
@@ -30,6 +33,15 @@ const char* kUsage =
     "                     <store>/share)\n"
     "  --window WxH       the window's first size (default 450x800)\n"
     "  --help             this text\n";
+
+// "WIDTHxHEIGHT", each 50..10000, and nothing else.
+bool windowSize(const std::string& v, int& w, int& h) {
+    const char* end = v.data() + v.size();
+    auto [p, e1] = std::from_chars(v.data(), end, w);
+    if (e1 != std::errc() || p == end || *p != 'x') return false;
+    auto [q, e2] = std::from_chars(p + 1, end, h);
+    return e2 == std::errc() && q == end && w >= 50 && h >= 50 && w <= 10000 && h <= 10000;
+}
 
 std::string defaultContent() {
     char* base = SDL_GetBasePath();
@@ -41,7 +53,7 @@ std::string defaultContent() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content, script, shots;
+    std::string content, script, shots, timing;
     rt::sdl::HostOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -59,6 +71,7 @@ int main(int argc, char** argv) {
         else if (a == "--headless") script = value("--headless");
         else if (a == "--trace") opt.tracePath = value("--trace");
         else if (a == "--shots") shots = value("--shots");
+        else if (a == "--timing") timing = value("--timing");
         else if (a == "--store") opt.storeDir = value("--store");
         else if (a == "--share") opt.shareDir = value("--share");
         else if (a == "--platform") {
@@ -70,7 +83,7 @@ int main(int argc, char** argv) {
         } else if (a == "--window") {
             std::string v = value("--window");
             int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 50 || h < 50 || w > 10000 || h > 10000) {
+            if (!windowSize(v, w, h)) {
                 std::fprintf(stderr, "tiravel: --window takes WIDTHxHEIGHT, not '%s'\n", v.c_str());
                 return 2;
             }
@@ -117,6 +130,14 @@ int main(int argc, char** argv) {
         host.start(app::AppClasses::registry());
         if (opt.headless) {
             rt::headless::HeadlessRunner runner(host, shots);
+            auto pagerFrame = [&host] {
+                auto* pager = host.runtime().root()->child<rt::MovieClip>("mcCon");
+                return pager ? pager->currentFrame() : 0;
+            };
+            if (!timing.empty() && !runner.setTiming(timing, pagerFrame)) {
+                std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
+                return 2;
+            }
             return runner.run(commands) == 0 ? 0 : 1;
         }
         return host.runWindow();

@@ -1,6 +1,7 @@
 // Loading a content pack: a generated book of 100 symbols of every kind, with
 // nested children, timeline audio and track records, written to a temporary
-// folder with (empty) sound, image and font files beside it.
+// folder with sound files (a WAV header each), and empty image and font files,
+// beside it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -90,6 +91,10 @@ ordered_json makeBook() {
     return b;
 }
 
+// A RIFF WAVE header with its format chunk (mono, 22050 Hz, 16 bits) and an
+// empty data chunk: what the loader reads of a sound.
+const std::string kWaveHead("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\0\0\0\0", 44);
+
 // The pack folder, written once and removed when the program ends.
 struct PackFolder {
     fs::path dir;
@@ -105,7 +110,7 @@ struct PackFolder {
         bookBytes = text.size();
         write("book.json", text);
         for (auto& [key, file] : book["fonts"].items()) write(file.get<std::string>(), "");
-        for (auto& [key, snd] : book["sounds"].items()) write(snd["file"].get<std::string>(), "");
+        for (auto& [key, snd] : book["sounds"].items()) write(snd["file"].get<std::string>(), kWaveHead);
         for (auto& [key, img] : book["images"].items()) write(img["file"].get<std::string>(), "");
     }
     ~PackFolder() {

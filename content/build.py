@@ -15,6 +15,7 @@ import json
 import os
 import shutil
 import sys
+import threading
 import time
 import traceback
 
@@ -52,6 +53,24 @@ def replace_dir(tmp, out):
         shutil.rmtree(old)
 
 
+class Progress:
+    """Prints how far the sounds are, at most once a second, so that a long synthesis is not
+    silent; the closing summary gives the final counts."""
+
+    def __init__(self, every=1.0):
+        self.every = every
+        self.last = time.monotonic()
+        self.lock = threading.Lock()
+
+    def __call__(self, ready, asked, synthesised, final=False):
+        now = time.monotonic()
+        with self.lock:
+            if not final and now - self.last < self.every:
+                return
+            self.last = now
+        print(f"build.py: sounds {ready} of {asked} ready ({synthesised} synthesised)", flush=True)
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Build the Tiravel content pack.")
     ap.add_argument("--out", required=True, help="the pack folder to write")
@@ -73,6 +92,7 @@ def main(argv=None):
     book = None
     try:
         book = Book(tmp, cache, fast=args.fast, source_dir=HERE, jobs=args.jobs)
+        book.progress = Progress()
         for fname, mod in load_modules(args.parts):
             try:
                 mod.build(book)

@@ -82,6 +82,9 @@ FORMS = {"stopAll", "plain", "alphabet", "gamePage", "stop"}
 # Bumped whenever synthesis settings change, so that old cache entries are not reused.
 _SYNTH_VERSION = 3
 _SPEECH_SPEED = 140  # words per minute: a little slower than espeak's default, for children
+# The pack's sounds are Ogg Vorbis at this quality (sox -C; -1..10): speech at 22.05 kHz mono
+# stays clear at about an eighth of its WAV size.
+VORBIS_QUALITY = 0
 
 
 class BookError(Exception):
@@ -270,15 +273,17 @@ class Symbol:
 class Sound:
     """A sound of the pack. `duration` (seconds) waits for synthesis if it is still running."""
 
-    def __init__(self, name, future=None, duration=None, file=None):
+    def __init__(self, name, future=None, duration=None, file=None, place=None):
         self.name = name
         self._future = future
+        self._place = place
         self._duration = duration
         self._file = file
 
     def _result(self):
         if self._future is not None:
-            self._file, self._duration = self._future.result()
+            made = self._future.result()
+            self._file, self._duration = self._place(made) if self._place else made
             self._future = None
         return self._file, self._duration
 
@@ -315,6 +320,13 @@ def png_size(path):
         raise BookError(f"{path} is not a PNG file")
     w, h = struct.unpack(">II", head[16:24])
     return w, h
+
+
+def encode_vorbis(src, dst):
+    """Encodes a WAV file as Ogg Vorbis. sox runs repeatable (-R): its random numbers (the Ogg
+    stream's serial number, dither) are the same on every run, so equal input gives equal bytes."""
+    _run(["sox", "-R", src, "-C", str(VORBIS_QUALITY), "-t", "vorbis", dst],
+         what=f"encoding {os.path.basename(src)} as Ogg Vorbis")
 
 
 def _run(args, what, stdin=None):
@@ -363,7 +375,8 @@ def synthesise(text, voice, fit_seconds, dst):
         # The text goes in on stdin, so that nothing in it can act as an option.
         _run(["espeak-ng", "-v", voice, "-s", str(_SPEECH_SPEED), "-w", raw, "--stdin"],
              what=f"speaking {text!r} ({voice})", stdin=text.encode("utf-8"))
-        args = ["sox", raw, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "16", norm]
+        # Repeatable (-R): the dither after a tempo change is the same noise on every run.
+        args = ["sox", "-R", raw, "-r", str(SAMPLE_RATE), "-c", "1", "-b", "16", norm]
         if fit_seconds is not None:
             d = wav_duration(raw)
             if d > fit_seconds > 0:
@@ -406,7 +419,13 @@ class Book:
         self.frame_rate = FRAME_RATE
         self._pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 4)
         self._lock = threading.Lock()
+        self._made = {}  # cache key -> the one job that makes that sound, shared by equal requests
         self.stats = {"synthesised": 0, "cached": 0, "recorded": 0, "silent": 0}
+        # Called with (sounds ready, sounds asked for, synthesised so far) as background work
+        # ends, and once more with final=True when all of it has.
+        self.progress = None
+        self._asked = 0
+        self._ready = 0
         os.makedirs(os.path.join(out_dir, "audio"), exist_ok=True)
         os.makedirs(cache_dir, exist_ok=True)
 
@@ -587,31 +606,73 @@ class Book:
         return p if os.path.isfile(p) else None
 
     def sound_file(self, name, wav_path):
-        """Registers an existing WAV file as sound `name` (a recording wins if there is one)."""
+        """Registers an existing WAV file as sound `name` (a recording wins if there is one);
+        the pack holds it encoded."""
         self._check_name(name, "sound")
         src = self.recording(name) or wav_path
-        return self._register(name, self._copy_in(name, src))
+        return self._register(name, self._encoded(name, src))
 
-    def _copy_in(self, name, src):
-        rel = f"audio/{name}.wav"
-        shutil.copyfile(src, os.path.join(self.out_dir, rel))
-        return Sound(name, duration=wav_duration(src), file=rel)
+    def _encoded(self, name, src):
+        """Sound `name` made from the WAV file src: encoded as Ogg Vorbis into the pack in the
+        background (a copy of the WAV with --fast). The duration is the WAV's, which the
+        encoding keeps to the sample."""
+        duration = wav_duration(src)
+        if self.fast:
+            rel = f"audio/{name}.wav"
+            shutil.copyfile(src, os.path.join(self.out_dir, rel))
+            return Sound(name, duration=duration, file=rel)
+        rel = f"audio/{name}.ogg"
+
+        def job():
+            encode_vorbis(src, os.path.join(self.out_dir, rel))
+            return rel, duration
+
+        return Sound(name, future=self._submit(job))
 
     def silence(self, name, seconds):
         """A silent sound of exactly `seconds`."""
         self._check_name(name, "sound")
         if self.recording(name):
             return self.sound_file(name, self.recording(name))
-        rel = f"audio/{name}.wav"
-        write_silence(os.path.join(self.out_dir, rel), seconds)
-        return self._register(name, Sound(name, duration=max(1, round(seconds * SAMPLE_RATE)) / SAMPLE_RATE,
-                                          file=rel))
+        if self.fast:
+            rel = f"audio/{name}.wav"
+            write_silence(os.path.join(self.out_dir, rel), seconds)
+            return self._register(name, Sound(name, duration=max(1, round(seconds * SAMPLE_RATE)) / SAMPLE_RATE,
+                                              file=rel))
+        wav = os.path.join(self.out_dir, f"{name}.silence.wav")
+        write_silence(wav, seconds)
+        sound = self._encoded(name, wav)
+
+        def drop(made):
+            os.remove(wav)
+            return made
+
+        sound._place = drop
+        return self._register(name, sound)
+
+    def _submit(self, job):
+        return self._track(self._pool.submit(job))
+
+    def _track(self, future):
+        """Counts one more sound that waits for `future`, for the progress report."""
+        with self._lock:
+            self._asked += 1
+        future.add_done_callback(self._one_ready)
+        return future
+
+    def _one_ready(self, _future):
+        with self._lock:
+            self._ready += 1
+            ready, asked, synthesised = self._ready, self._asked, self.stats["synthesised"]
+        if self.progress:
+            self.progress(ready, asked, synthesised)
 
     def speech(self, sound_name, text, voice, fit_seconds=None):
         """Sound `sound_name`: `text` spoken by espeak-ng (voice "ur", "hi", "ar" or "en"), 22050 Hz
         mono; with fit_seconds, sped up and cut to at most that length. A recording
-        content/recordings/<sound_name>.wav takes precedence (used as it is). Returns a Sound at
-        once; synthesis runs in the background and is cached by (text, voice, fit)."""
+        content/recordings/<sound_name>.wav takes precedence (encoded as it is). Returns a Sound at
+        once; synthesis runs in the background and is cached by (text, voice, fit). Equal requests
+        share one synthesis, so the same text is never made twice at once."""
         self._check_name(sound_name, "sound")
         if voice not in VOICES:
             raise BookError(f"sound '{sound_name}': unknown voice '{voice}' (one of {sorted(VOICES)})")
@@ -620,10 +681,10 @@ class Book:
         rec = self.recording(sound_name)
         if rec:
             self.stats["recorded"] += 1
-            return self._register(sound_name, self._copy_in(sound_name, rec))
-        rel = f"audio/{sound_name}.wav"
-        dst = os.path.join(self.out_dir, rel)
+            return self._register(sound_name, self._encoded(sound_name, rec))
         if self.fast:
+            rel = f"audio/{sound_name}.wav"
+            dst = os.path.join(self.out_dir, rel)
             secs = max(0.5, 0.07 * len(text))
             if fit_seconds is not None:
                 secs = min(secs, fit_seconds)
@@ -632,32 +693,77 @@ class Book:
             return self._register(sound_name, Sound(sound_name, duration=wav_duration(dst), file=rel))
         key = hashlib.sha256(json.dumps([_SYNTH_VERSION, text, voice, fit_seconds],
                                         ensure_ascii=False).encode("utf-8")).hexdigest()
-        cached = os.path.join(self.cache_dir, key + ".wav")
+        cached_wav = os.path.join(self.cache_dir, key + ".wav")
+        cached_ogg = os.path.join(self.cache_dir, f"{key}.q{VORBIS_QUALITY}.ogg")
 
-        def job():
-            if os.path.isfile(cached):
-                with self._lock:
-                    self.stats["cached"] += 1
+        def make():
+            # Runs once per key: the speech is synthesised unless the cache has it, then encoded
+            # unless the cache has that too. Files enter the cache whole (written aside, renamed).
+            if os.path.isfile(cached_wav):
+                synthesised = False
             else:
-                tmp = cached + f".{os.getpid()}.{threading.get_ident()}.tmp"
+                tmp = cached_wav + f".{os.getpid()}.{threading.get_ident()}.tmp"
                 try:
                     synthesise(text, voice, fit_seconds, tmp)
-                    os.replace(tmp, cached)
+                    os.replace(tmp, cached_wav)
                 finally:
                     if os.path.exists(tmp):
                         os.remove(tmp)
-                with self._lock:
-                    self.stats["synthesised"] += 1
-            shutil.copyfile(cached, dst)
-            return rel, wav_duration(dst)
+                synthesised = True
+            if not os.path.isfile(cached_ogg):
+                tmp = cached_ogg + f".{os.getpid()}.{threading.get_ident()}.tmp"
+                try:
+                    encode_vorbis(cached_wav, tmp)
+                    os.replace(tmp, cached_ogg)
+                finally:
+                    if os.path.exists(tmp):
+                        os.remove(tmp)
+            with self._lock:
+                self.stats["synthesised" if synthesised else "cached"] += 1
+            return cached_ogg, wav_duration(cached_wav)
 
-        return self._register(sound_name, Sound(sound_name, future=self._pool.submit(job)))
+        made = self._made.get(key)  # modules run on one thread: no lock needed for the map
+        if made is None:
+            made = self._made[key] = self._submit(make)
+        else:
+            with self._lock:
+                self.stats["cached"] += 1
+            self._track(made)
+        rel = f"audio/{sound_name}.ogg"
+
+        def place(result):
+            cached, duration = result
+            shutil.copyfile(cached, os.path.join(self.out_dir, rel))
+            return rel, duration
+
+        return self._register(sound_name, Sound(sound_name, future=made, place=place))
 
     # ---- output ----
 
+    def mark_scrolling_pages(self):
+        """Writes the scroll flag the pager reads: the page clip of every frame in SCROLLABLE_FRAMES
+        gets the prop "scrolls": true. A page clip standing on frames that disagree is an error."""
+        pager = self.symbols.get(PAGER_ID)
+        if pager is None:
+            return
+        scrolls = {}
+        for child in pager.data.get("children", []):
+            if child.get("name") != "clip":
+                continue
+            for f in range(child.get("from", 1), child.get("to", pager.frames) + 1):
+                flag = f in SCROLLABLE_FRAMES
+                if scrolls.setdefault(child["symbol"], flag) != flag:
+                    raise BookError(f"page clip '{child['symbol']}' stands on pages that scroll and that do not")
+        for sid, flag in scrolls.items():
+            if flag:
+                self.symbols[sid].set_props(scrolls=True)
+
     def finish(self):
         """Waits for every sound; returns the pack's JSON (a dict)."""
+        self.mark_scrolling_pages()
         self._pool.shutdown(wait=True)
+        if self.progress:
+            self.progress(self._ready, self._asked, self.stats["synthesised"], final=True)
         sounds = {}
         for name in sorted(self.sounds):
             file, duration = self.sounds[name]._result()

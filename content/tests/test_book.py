@@ -6,7 +6,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import wave
 
 sys.dont_write_bytecode = True
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -18,9 +17,13 @@ from validate import validate  # noqa: E402
 FONTS = {"latin": "/x/latin.ttf", "urdu": "/x/urdu.ttf", "hindi": "/x/hindi.ttf", "arabic": "/x/ar.ttf"}
 
 
-def wav_info(path):
-    with wave.open(path, "rb") as w:
-        return w.getframerate(), w.getnchannels(), w.getnframes()
+def audio_info(path):
+    """(rate, channels, samples) of a sound file of the pack, WAV or Ogg, read by soxi."""
+    out = subprocess.run(["soxi", path], capture_output=True, text=True, check=True).stdout
+    fields = {k.strip(): v for k, v in (line.split(":", 1) for line in out.splitlines() if ":" in line)}
+    rate = int(fields["Sample Rate"].strip())
+    samples = int(fields["Duration"].split("=")[1].split("samples")[0].strip())
+    return rate, int(fields["Channels"].strip()), samples
 
 
 class Temp(unittest.TestCase):
@@ -41,14 +44,14 @@ class SpeechTest(Temp):
         long_ = b.speech("long", "This sentence is much too long to fit into half a second", "en", fit_seconds=0.5)
         short = b.speech("short", "a", "en", fit_seconds=3.0)
         free = b.speech("free", "hello there", "en")
-        rate, ch, n = wav_info(os.path.join(b.out_dir, long_.file))
+        rate, ch, n = audio_info(os.path.join(b.out_dir, long_.file))
         self.assertEqual((rate, ch, n), (22050, 1, round(0.5 * 22050)))
         self.assertAlmostEqual(long_.duration, 0.5, places=4)
-        rate, ch, n = wav_info(os.path.join(b.out_dir, short.file))
+        rate, ch, n = audio_info(os.path.join(b.out_dir, short.file))
         self.assertEqual((rate, ch), (22050, 1))
         self.assertLess(n, 2 * 22050, "a short word is not padded out to its segment")
         self.assertAlmostEqual(short.duration, n / 22050)
-        rate, ch, n = wav_info(os.path.join(b.out_dir, free.file))
+        rate, ch, n = audio_info(os.path.join(b.out_dir, free.file))
         self.assertEqual((rate, ch), (22050, 1))
         self.assertAlmostEqual(free.duration, n / 22050)
         self.assertGreater(free.duration, 0.3)
@@ -86,6 +89,32 @@ class SpeechTest(Temp):
         b.speech("twice", "t", "en")
         with self.assertRaises(bk.BookError):
             b.speech("twice", "t", "en")
+
+    def test_pack_audio_is_vorbis_and_a_wav_recording_is_encoded(self):
+        src = os.path.join(self.tmp, "src")
+        os.makedirs(os.path.join(src, "recordings"))
+        bk.write_silence(os.path.join(src, "recordings", "REC.wav"), 0.75)
+        b = self.new_book(source_dir=src)
+        sounds = [b.speech("said", "hello", "en"), b.speech("REC", "ignored", "ur"), b.silence("quiet", 0.4)]
+        for s in sounds:
+            with open(os.path.join(b.out_dir, s.file), "rb") as f:
+                head = f.read(64)
+            self.assertEqual((head[:4], head[28:35]), (b"OggS", b"\x01vorbis"), s.name)
+            rate, ch, n = audio_info(os.path.join(b.out_dir, s.file))
+            self.assertEqual((rate, ch), (22050, 1), s.name)
+            self.assertAlmostEqual(s.duration, n / rate, places=4, msg=s.name)
+        self.assertAlmostEqual(sounds[1].duration, 0.75, places=4)
+        self.assertAlmostEqual(sounds[2].duration, 0.4, places=4)
+
+    def test_equal_requests_share_one_synthesis(self):
+        b = self.new_book()
+        same = [b.speech(f"s{i}", "the same words", "en", fit_seconds=0.4) for i in range(6)]
+        files = set()
+        for s in same:
+            with open(os.path.join(b.out_dir, s.file), "rb") as f:
+                files.add(f.read())
+        self.assertEqual(len(files), 1)
+        self.assertEqual((b.stats["synthesised"], b.stats["cached"]), (1, 5))
 
     def test_text_cannot_act_as_an_option(self):
         b = self.new_book()
@@ -205,6 +234,38 @@ class BuildToolTest(Temp):
         self.assertIn("unknown symbol 'Missing'", r.stderr)
         with open(os.path.join(out, "book.json"), encoding="utf-8") as f:
             self.assertEqual(json.load(f), pack)
+
+    def test_two_clean_builds_are_identical(self):
+        # Speech fitted into a shorter span goes through a tempo change (and its dither); the same
+        # text asked for by several sounds at once; a silence; a recording dropped in as WAV.
+        parts = os.path.join(self.tmp, "parts")
+        os.makedirs(parts)
+        with open(os.path.join(parts, "10_small.py"), "w") as f:
+            f.write(
+                "def build(book):\n"
+                "    root = book.clip('Tiravel', frames=40)\n"
+                "    spans = []\n"
+                "    for i in range(8):\n"
+                "        s = book.speech(f'said{i}', 'a long sentence said quickly', 'en', fit_seconds=0.6)\n"
+                "        spans.append({'sound': s.name, 'from': 1, 'to': 20})\n"
+                "    book.speech('other', 'something else', 'hi', fit_seconds=0.5)\n"
+                "    book.silence('quiet', 0.3)\n"
+                "    root.data['audio'] = spans\n")
+        packs = []
+        for n in range(2):
+            out = os.path.join(self.tmp, f"pack{n}")
+            r = self.run_tool("--out", out, "--parts", parts, "--jobs", "4", "--cache", os.path.join(self.tmp, f"cache{n}"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("sounds 10 of 10 ready", r.stdout)
+            files = {}
+            for d, _, names in os.walk(out):
+                for name in names:
+                    with open(os.path.join(d, name), "rb") as f:
+                        files[os.path.relpath(os.path.join(d, name), out)] = f.read()
+            packs.append(files)
+        self.assertEqual(sorted(packs[0]), sorted(packs[1]))
+        differ = [k for k in packs[0] if packs[0][k] != packs[1][k]]
+        self.assertEqual(differ, [])
 
 
 if __name__ == "__main__":

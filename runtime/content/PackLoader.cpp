@@ -1,14 +1,20 @@
 #include "content/PackLoader.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include <fcntl.h>
+#include <simdjson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 namespace {
@@ -69,100 +75,222 @@ std::string num(double d) {
 
 std::string num(int i) { return std::to_string(i); }
 
-template <class J> std::string describe(const J& v) {
-    using T = nlohmann::json::value_t;
-    switch (v.type()) {
-        case T::string: return "a string";
-        case T::boolean: return "a boolean";
-        case T::number_integer:
-        case T::number_unsigned:
-        case T::number_float: return "the number " + v.dump();
-        case T::null: return "null";
-        case T::array: return "an array";
-        case T::object: return "an object";
+// ---- the two forms of a parsed book ----
+//
+// The reader below sees a JSON value through a small handle with one API: a
+// nlohmann value (a book parsed by the caller), or an element of simdjson's
+// document (the text of book.json). Handles are cheap to copy.
+
+enum class JKind { Null, Bool, Int, Uint, Float, String, Array, Object, Other };
+
+template <class J> struct NlValue {
+    const J* v;
+
+    JKind kind() const {
+        using T = nlohmann::json::value_t;
+        switch (v->type()) {
+            case T::null: return JKind::Null;
+            case T::boolean: return JKind::Bool;
+            case T::number_integer: return JKind::Int;
+            case T::number_unsigned: return JKind::Uint;
+            case T::number_float: return JKind::Float;
+            case T::string: return JKind::String;
+            case T::array: return JKind::Array;
+            case T::object: return JKind::Object;
+            default: return JKind::Other;
+        }
+    }
+    std::string_view str() const { return v->template get_ref<const std::string&>(); }
+    bool boolean() const { return v->template get<bool>(); }
+    std::int64_t i64() const { return v->template get<std::int64_t>(); }
+    std::uint64_t u64() const { return v->template get<std::uint64_t>(); }
+    double f64() const { return v->template get<double>(); }
+    size_t size() const { return v->size(); }
+    std::optional<NlValue> find(const char* key) const {
+        auto it = v->find(key);
+        if (it == v->end()) return std::nullopt;
+        return NlValue{&*it};
+    }
+    template <class F> void members(F&& f) const {
+        for (auto it = v->begin(); it != v->end(); ++it) f(std::string_view(it.key()), NlValue{&it.value()});
+    }
+    template <class F> void elements(F&& f) const {
+        size_t i = 0;
+        for (const J& e : *v) f(i++, NlValue{&e});
+    }
+    std::string dump() const { return v->dump(); }
+    nlohmann::json toJson() const { return nlohmann::json(*v); }
+};
+
+struct SjValue {
+    simdjson::dom::element e;
+
+    JKind kind() const {
+        using T = simdjson::dom::element_type;
+        switch (e.type()) {
+            case T::NULL_VALUE: return JKind::Null;
+            case T::BOOL: return JKind::Bool;
+            case T::INT64: return JKind::Int;
+            case T::UINT64: return JKind::Uint;
+            case T::DOUBLE: return JKind::Float;
+            case T::STRING: return JKind::String;
+            case T::ARRAY: return JKind::Array;
+            case T::OBJECT: return JKind::Object;
+        }
+        return JKind::Other;
+    }
+    std::string_view str() const { return e.get_string().value_unsafe(); }
+    bool boolean() const { return e.get_bool().value_unsafe(); }
+    std::int64_t i64() const { return e.get_int64().value_unsafe(); }
+    std::uint64_t u64() const { return e.get_uint64().value_unsafe(); }
+    double f64() const {
+        switch (kind()) {
+            case JKind::Int: return double(i64());
+            case JKind::Uint: return double(u64());
+            default: return e.get_double().value_unsafe();
+        }
+    }
+    size_t size() const {
+        switch (kind()) {
+            case JKind::Array: return e.get_array().value_unsafe().size();
+            case JKind::Object: return e.get_object().value_unsafe().size();
+            default: return 0;
+        }
+    }
+    std::optional<SjValue> find(const char* key) const {
+        auto r = e.at_key(key);  // an error for a missing key, or when e is not an object
+        if (r.error()) return std::nullopt;
+        return SjValue{r.value_unsafe()};
+    }
+    template <class F> void members(F&& f) const {
+        const simdjson::dom::object o = e.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair m : o) f(m.key, SjValue{m.value});
+    }
+    template <class F> void elements(F&& f) const {
+        const simdjson::dom::array a = e.get_array().value_unsafe();
+        size_t i = 0;
+        for (simdjson::dom::element x : a) f(i++, SjValue{x});
+    }
+    // Numbers read as nlohmann reads them, so that messages and props come out
+    // the same whichever way the book was parsed.
+    nlohmann::json toJson() const {
+        switch (kind()) {
+            case JKind::Null: return nullptr;
+            case JKind::Bool: return boolean();
+            case JKind::Int: {
+                std::int64_t i = i64();
+                return i < 0 ? nlohmann::json(i) : nlohmann::json(std::uint64_t(i));
+            }
+            case JKind::Uint: return u64();
+            case JKind::Float: return f64();
+            case JKind::String: return std::string(str());
+            case JKind::Array: {
+                nlohmann::json a = nlohmann::json::array();
+                elements([&](size_t, SjValue x) { a.push_back(x.toJson()); });
+                return a;
+            }
+            case JKind::Object: {
+                nlohmann::json o = nlohmann::json::object();
+                members([&](std::string_view k, SjValue x) { o[std::string(k)] = x.toJson(); });
+                return o;
+            }
+            default: return nullptr;
+        }
+    }
+    std::string dump() const { return toJson().dump(); }
+};
+
+template <class V> std::string describe(const V& v) {
+    switch (v.kind()) {
+        case JKind::String: return "a string";
+        case JKind::Bool: return "a boolean";
+        case JKind::Int:
+        case JKind::Uint:
+        case JKind::Float: return "the number " + v.dump();
+        case JKind::Null: return "null";
+        case JKind::Array: return "an array";
+        case JKind::Object: return "an object";
         default: return "a value of another type";
     }
 }
 
 // ---- typed reads: each names the field when the value has the wrong type ----
 
-template <class J> const J* member(const J& obj, const char* key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
+template <class V> std::optional<V> member(const V& obj, const char* key) { return obj.find(key); }
 
-template <class J> const J& need(const J& obj, const char* key, const Ctx& c) {
-    const J* v = member(obj, key);
+template <class V> V need(const V& obj, const char* key, const Ctx& c) {
+    std::optional<V> v = obj.find(key);
     if (!v) fail(c.at(key), "missing");
     return *v;
 }
 
-template <class J> const J& asObject(const J& v, const Ctx& c) {
-    if (!v.is_object()) fail(c, "must be an object, got " + describe(v));
+template <class V> V asObject(const V& v, const Ctx& c) {
+    if (v.kind() != JKind::Object) fail(c, "must be an object, got " + describe(v));
     return v;
 }
 
-template <class J> const J& asArray(const J& v, const Ctx& c) {
-    if (!v.is_array()) fail(c, "must be an array, got " + describe(v));
+template <class V> V asArray(const V& v, const Ctx& c) {
+    if (v.kind() != JKind::Array) fail(c, "must be an array, got " + describe(v));
     return v;
 }
 
-template <class J> int asInt(const J& v, const Ctx& c) {
-    if (v.is_number_unsigned()) {
-        auto u = v.template get<std::uint64_t>();
+template <class V> int asInt(const V& v, const Ctx& c) {
+    if (v.kind() == JKind::Uint) {
+        std::uint64_t u = v.u64();
         if (u > std::uint64_t(INT_MAX)) fail(c, "the number " + v.dump() + " is too large");
         return int(u);
     }
-    if (v.is_number_integer()) {
-        auto i = v.template get<std::int64_t>();
+    if (v.kind() == JKind::Int) {
+        std::int64_t i = v.i64();
         if (i < INT_MIN || i > INT_MAX) fail(c, "the number " + v.dump() + " is too large");
         return int(i);
     }
     fail(c, "must be a whole number, got " + describe(v));
 }
 
-template <class J> double asNumber(const J& v, const Ctx& c) {
-    if (!v.is_number()) fail(c, "must be a number, got " + describe(v));
-    double d = v.template get<double>();
+template <class V> double asNumber(const V& v, const Ctx& c) {
+    JKind k = v.kind();
+    if (k != JKind::Int && k != JKind::Uint && k != JKind::Float) fail(c, "must be a number, got " + describe(v));
+    double d = v.f64();
     if (!std::isfinite(d)) fail(c, "the number " + v.dump() + " is out of range");
     return d;
 }
 
-template <class J> const std::string& asString(const J& v, const Ctx& c) {
-    if (!v.is_string()) fail(c, "must be a string, got " + describe(v));
-    return v.template get_ref<const std::string&>();
+template <class V> std::string_view asString(const V& v, const Ctx& c) {
+    if (v.kind() != JKind::String) fail(c, "must be a string, got " + describe(v));
+    return v.str();
 }
 
-template <class J> bool asBool(const J& v, const Ctx& c) {
-    if (!v.is_boolean()) fail(c, "must be true or false, got " + describe(v));
-    return v.template get<bool>();
+template <class V> bool asBool(const V& v, const Ctx& c) {
+    if (v.kind() != JKind::Bool) fail(c, "must be true or false, got " + describe(v));
+    return v.boolean();
 }
 
-template <class J> Color asColor(const J& v, const Ctx& c) {
-    const std::string& s = asString(v, c);
+template <class V> Color asColor(const V& v, const Ctx& c) {
+    std::string_view s = asString(v, c);
     auto col = parseColor(s);
-    if (!col) fail(c, inQuotes(s) + " is not a colour (#RRGGBB or #AARRGGBB)");
+    if (!col) fail(c, inQuotes(std::string(s)) + " is not a colour (#RRGGBB or #AARRGGBB)");
     return *col;
 }
 
-template <class J> int optInt(const J& o, const char* k, const Ctx& c, int def) {
-    const J* v = member(o, k);
+template <class V> int optInt(const V& o, const char* k, const Ctx& c, int def) {
+    auto v = member(o, k);
     return v ? asInt(*v, c.at(k)) : def;
 }
-template <class J> double optNumber(const J& o, const char* k, const Ctx& c, double def) {
-    const J* v = member(o, k);
+template <class V> double optNumber(const V& o, const char* k, const Ctx& c, double def) {
+    auto v = member(o, k);
     return v ? asNumber(*v, c.at(k)) : def;
 }
-template <class J> std::string optString(const J& o, const char* k, const Ctx& c, const std::string& def) {
-    const J* v = member(o, k);
-    return v ? asString(*v, c.at(k)) : def;
+template <class V> std::string optString(const V& o, const char* k, const Ctx& c, std::string_view def) {
+    auto v = member(o, k);
+    return std::string(v ? asString(*v, c.at(k)) : def);
 }
-template <class J> bool optBool(const J& o, const char* k, const Ctx& c, bool def) {
-    const J* v = member(o, k);
+template <class V> bool optBool(const V& o, const char* k, const Ctx& c, bool def) {
+    auto v = member(o, k);
     return v ? asBool(*v, c.at(k)) : def;
 }
-template <class J> Color optColor(const J& o, const char* k, const Ctx& c, Color def) {
-    const J* v = member(o, k);
+template <class V> Color optColor(const V& o, const char* k, const Ctx& c, Color def) {
+    auto v = member(o, k);
     return v ? asColor(*v, c.at(k)) : def;
 }
 
@@ -216,18 +344,117 @@ constexpr KindField kKindFields[] = {
     {"image", kImage},
 };
 
+// ---- files ----
+
+// What the first bytes of a sound file say about it.
+enum class SoundFile { Ok, Missing, Unreadable, NotSound };
+
+constexpr size_t kSoundHead = 512;  // enough for an Ogg page header and its first packet
+
+bool startsWith(const unsigned char* p, size_t n, const char* magic, size_t len) {
+    return n >= len && std::memcmp(p, magic, len) == 0;
+}
+
+std::uint32_t le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// `size` bytes of the file from `at`: from the head already read, or read.
+bool bytesAt(int fd, const unsigned char* head, size_t n, std::uint64_t at, unsigned char* out, size_t size) {
+    if (at + size <= n) {
+        std::memcpy(out, head + at, size);
+        return true;
+    }
+    return n == kSoundHead && ::pread(fd, out, size, off_t(at)) == ssize_t(size);  // a short head is the whole file
+}
+
+// A RIFF WAVE file with a whole "fmt " chunk of at least 16 bytes. The chunks
+// before it are stepped over by their sizes, reading only their headers.
+bool isWave(int fd, const unsigned char* head, size_t n) {
+    if (!startsWith(head, n, "RIFF", 4) || n < 12 || std::memcmp(head + 8, "WAVE", 4) != 0) return false;
+    std::uint64_t at = 12;
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        unsigned char h[8];
+        if (!bytesAt(fd, head, n, at, h, 8)) return false;
+        std::uint32_t size = le32(h + 4);
+        if (std::memcmp(h, "fmt ", 4) == 0) {
+            unsigned char body[16];
+            return size >= 16 && bytesAt(fd, head, n, at + 8, body, 16);
+        }
+        at += 8 + std::uint64_t(size) + (size & 1);
+    }
+    return false;
+}
+
+// An Ogg stream whose first page begins a stream and carries, as its first
+// packet, a Vorbis identification header or an Opus head.
+bool isOgg(const unsigned char* head, size_t n) {
+    if (!startsWith(head, n, "OggS", 4) || n < 27 || head[4] != 0 || !(head[5] & 0x02)) return false;
+    const size_t packet = 27 + size_t(head[26]);
+    if (packet > n) return false;
+    return startsWith(head + packet, n - packet, "\x01vorbis", 7) || startsWith(head + packet, n - packet, "OpusHead", 8);
+}
+
+// Reads the first bytes of the file `name` in the folder `dirFd` (opened
+// without blocking on a pipe) and checks that they begin one of the sounds a
+// pack may hold. A folder or a pipe in the file's place counts as missing.
+SoundFile checkSoundFile(int dirFd, const char* name) {
+    int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
+    unsigned char head[kSoundHead];
+    ssize_t got = ::pread(fd, head, sizeof head, 0);
+    SoundFile result = SoundFile::NotSound;
+    if (got < 0) result = errno == EISDIR || errno == ESPIPE ? SoundFile::Missing : SoundFile::Unreadable;
+    else if (isOgg(head, size_t(got)) || isWave(fd, head, size_t(got))) result = SoundFile::Ok;
+    ::close(fd);
+    return result;
+}
+
+// The folders of a pack's files, each opened once, so that checking a file
+// looks up its name alone rather than the whole path.
+class Folders {
+public:
+    explicit Folders(const std::string& packDir) : packDir_(packDir) {}
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+    ~Folders() {
+        for (auto& [path, fd] : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+
+    // The folder holding `file` (relative to the pack unless absolute), or -1
+    // with errno set when it cannot be opened; `name` is set to the file's name.
+    int of(const std::string& file, std::string& name) {
+        const size_t slash = file.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
+        name = slash == std::string::npos ? file : file.substr(slash + 1);
+        if (file[0] != '/') folder = (packDir_.empty() ? std::string(".") : packDir_) + (folder.empty() ? "" : "/" + folder);
+        auto it = fds_.find(folder);
+        if (it == fds_.end()) {
+            int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            it = fds_.emplace(folder, fd < 0 ? -errno : fd).first;
+        }
+        if (it->second < 0) errno = -it->second;
+        return it->second < 0 ? -1 : it->second;
+    }
+
+private:
+    std::string packDir_;
+    std::unordered_map<std::string, int> fds_;  // a folder's fd, or minus the errno of opening it
+};
+
 // ---- the book ----
 
-template <class J>
+template <class V>
 class BookReader {
 public:
-    BookReader(const J& j, const std::string& dir, bool checkFiles) : j_(j), checkFiles_(checkFiles) {
+    BookReader(V j, const std::string& dir, bool checkFiles) : j_(j), checkFiles_(checkFiles), folders_(dir) {
         pack_.dir = dir;
     }
 
     Pack read() {
         const Ctx top;
-        if (!j_.is_object()) fail(top, "the book must be a JSON object, got " + describe(j_));
+        if (j_.kind() != JKind::Object) fail(top, "the book must be a JSON object, got " + describe(j_));
 
         int format = asInt(need(j_, "format", top), top.at("format"));
         if (format != 1) fail(top.at("format"), "version " + num(format) + " is not supported (this runtime reads version 1)");
@@ -236,7 +463,7 @@ public:
         pack_.frameRate = optNumber(j_, "frameRate", top, pack_.frameRate);
         checkAbove0(pack_.frameRate, top.at("frameRate"));
 
-        if (const J* st = member(j_, "stage")) {
+        if (auto st = member(j_, "stage")) {
             Ctx sc = top.at("stage");
             asObject(*st, sc);
             pack_.stageWidth = optInt(*st, "width", sc, pack_.stageWidth);
@@ -245,21 +472,30 @@ public:
             if (pack_.stageHeight <= 0) fail(sc.at("height"), "must be above 0, got " + num(pack_.stageHeight));
         }
 
-        if (const J* f = member(j_, "fonts")) readFonts(asObject(*f, top.at("fonts")));
-        if (const J* s = member(j_, "sounds")) readSounds(asObject(*s, top.at("sounds")));
-        if (const J* i = member(j_, "images")) readImages(asObject(*i, top.at("images")));
+        if (auto f = member(j_, "fonts")) readFonts(asObject(*f, top.at("fonts")));
+        if (auto s = member(j_, "sounds")) readSounds(asObject(*s, top.at("sounds")));
+        if (auto i = member(j_, "images")) readImages(asObject(*i, top.at("images")));
 
-        const J& symbols = asObject(need(j_, "symbols", top), top.at("symbols"));
-        if (symbols.empty()) fail(top.at("symbols"), "the book has no symbols");
-        for (auto it = symbols.begin(); it != symbols.end(); ++it) {
-            if (it.key().empty()) fail(top.at("symbols"), "a symbol id must not be empty");
-            pack_.symbols[it.key()].id = it.key();
-        }
+        const V symbols = asObject(need(j_, "symbols", top), top.at("symbols"));
+        if (symbols.size() == 0) fail(top.at("symbols"), "the book has no symbols");
+        std::vector<std::pair<SymbolDef*, V>> order;
+        order.reserve(symbols.size());
+        auto hint = pack_.symbols.end();
+        ids_.reserve(symbols.size());
+        symbols.members([&](std::string_view id, V v) {
+            if (id.empty()) fail(top.at("symbols"), "a symbol id must not be empty");
+            // Ids usually come in order: the hint makes each insertion constant time.
+            hint = pack_.symbols.try_emplace(hint, std::string(id));
+            hint->second.id = hint->first;
+            ids_.emplace(hint->first, Node{&hint->second});
+            order.emplace_back(&hint->second, v);
+            ++hint;
+        });
 
         pack_.root = asString(need(j_, "root", top), top.at("root"));
-        if (!pack_.symbols.count(pack_.root)) fail(top.at("root"), "unknown symbol " + inQuotes(pack_.root));
+        if (!isSymbol(pack_.root)) fail(top.at("root"), "unknown symbol " + inQuotes(pack_.root));
 
-        for (auto it = symbols.begin(); it != symbols.end(); ++it) readSymbol(it.key(), it.value(), pack_.symbols[it.key()]);
+        for (auto& [def, v] : order) readSymbol(v, *def);
 
         const SymbolDef& root = pack_.symbols[pack_.root];
         if (root.kind != SymbolKind::Clip)
@@ -270,44 +506,72 @@ public:
     }
 
 private:
-    void checkFile(const std::string& file, const Ctx& c) {
-        if (!checkFiles_) return;
+    fs::path inPack(const std::string& file) const {
         fs::path p(file);
         if (p.is_relative()) p = fs::path(pack_.dir) / p;
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) fail(c, inQuotes(file) + " not found (looked for " + p.string() + ")");
+        return p;
     }
 
-    void readFonts(const J& fonts) {
-        const Ctx top;
-        const Ctx fontsCtx = top.at("fonts");
-        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-            const Ctx c = fontsCtx.at(it.key());
-            const std::string& file = asString(it.value(), c);
-            checkNotEmpty(file, c);
-            checkFile(file, c);
-            pack_.fonts[it.key()] = file;
+    [[noreturn]] void notFound(const std::string& file, const Ctx& c) const {
+        fail(c, inQuotes(file) + " not found (looked for " + inPack(file).string() + ")");
+    }
+
+    void checkFile(const std::string& file, const Ctx& c) {
+        if (!checkFiles_) return;
+        std::error_code ec;
+        if (!fs::is_regular_file(inPack(file), ec)) notFound(file, c);
+    }
+
+    // A sound's file must exist and begin as a sound the mixer decodes: a
+    // sound that cannot play would leave its page silent.
+    void checkSound(const std::string& file, const Ctx& c) {
+        if (!checkFiles_) return;
+        std::string name;
+        const int dir = folders_.of(file, name);
+        const SoundFile check = dir >= 0 ? checkSoundFile(dir, name.c_str())
+                              : errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
+        switch (check) {
+            case SoundFile::Ok: return;
+            case SoundFile::Missing: notFound(file, c);
+            case SoundFile::Unreadable:
+                fail(c, inQuotes(file) + " cannot be read (" + inPack(file).string() + ")");
+            case SoundFile::NotSound:
+                fail(c, inQuotes(file) + " is not a WAV, Ogg Vorbis or Ogg Opus sound (" + inPack(file).string() + ")");
         }
     }
 
-    void readSounds(const J& sounds) {
-        for (auto it = sounds.begin(); it != sounds.end(); ++it) {
-            const Ctx c = Ctx::of("sound", it.key());
-            const J& o = asObject(it.value(), c);
+    void readFonts(V fonts) {
+        const Ctx top;
+        const Ctx fontsCtx = top.at("fonts");
+        fonts.members([&](std::string_view key, V v) {
+            const Ctx c = fontsCtx.at(key);
+            std::string file(asString(v, c));
+            checkNotEmpty(file, c);
+            checkFile(file, c);
+            pack_.fonts[std::string(key)] = std::move(file);
+        });
+    }
+
+    void readSounds(V sounds) {
+        auto hint = pack_.sounds.end();
+        sounds.members([&](std::string_view key, V v) {
+            const Ctx c = Ctx::of("sound", key);
+            const V o = asObject(v, c);
             SoundDef s;
             s.file = asString(need(o, "file", c), c.at("file"));
             checkNotEmpty(s.file, c.at("file"));
             s.duration = asNumber(need(o, "duration", c), c.at("duration"));
             checkNotNegative(s.duration, c.at("duration"));
-            checkFile(s.file, c.at("file"));
-            pack_.sounds[it.key()] = s;
-        }
+            checkSound(s.file, c.at("file"));
+            hint = pack_.sounds.insert_or_assign(hint, std::string(key), std::move(s));
+            ++hint;
+        });
     }
 
-    void readImages(const J& images) {
-        for (auto it = images.begin(); it != images.end(); ++it) {
-            const Ctx c = Ctx::of("image", it.key());
-            const J& o = asObject(it.value(), c);
+    void readImages(V images) {
+        images.members([&](std::string_view key, V v) {
+            const Ctx c = Ctx::of("image", key);
+            const V o = asObject(v, c);
             ImageDef im;
             im.file = asString(need(o, "file", c), c.at("file"));
             checkNotEmpty(im.file, c.at("file"));
@@ -316,33 +580,41 @@ private:
             if (im.width <= 0) fail(c.at("width"), "must be above 0, got " + num(im.width));
             if (im.height <= 0) fail(c.at("height"), "must be above 0, got " + num(im.height));
             checkFile(im.file, c.at("file"));
-            pack_.images[it.key()] = im;
-        }
+            pack_.images[std::string(key)] = std::move(im);
+        });
     }
 
-    void readSymbol(const std::string& id, const J& v, SymbolDef& s) {
-        const Ctx c = Ctx::of("symbol", id);
-        const J& o = asObject(v, c);
+    enum class Mark : unsigned char { New, Open, Done };
+    struct Node {
+        const SymbolDef* def;
+        Mark mark = Mark::New;  // for the walk that looks for cycles
+    };
 
-        const std::string& kind = asString(need(o, "kind", c), c.at("kind"));
+    bool isSymbol(const std::string& id) const { return ids_.find(id) != ids_.end(); }
+
+    void readSymbol(V v, SymbolDef& s) {
+        const Ctx c = Ctx::of("symbol", s.id);
+        const V o = asObject(v, c);
+
+        std::string_view kind = asString(need(o, "kind", c), c.at("kind"));
         if (kind == "clip") s.kind = SymbolKind::Clip;
         else if (kind == "button") s.kind = SymbolKind::Button;
         else if (kind == "shape") s.kind = SymbolKind::Shape;
         else if (kind == "text") s.kind = SymbolKind::Text;
         else if (kind == "image") s.kind = SymbolKind::Image;
-        else fail(c.at("kind"), "unknown kind " + inQuotes(kind) + " (clip, button, shape, text or image)");
+        else fail(c.at("kind"), "unknown kind " + inQuotes(std::string(kind)) + " (clip, button, shape, text or image)");
 
         for (const KindField& f : kKindFields)
-            if (member(o, f.name) && !(f.kinds & bit(s.kind)))
+            if (!(f.kinds & bit(s.kind)) && member(o, f.name))
                 fail(c.at(f.name), std::string("not used by a ") + kindName(s.kind) + " symbol");
 
         switch (s.kind) {
             case SymbolKind::Clip: readClip(o, c, s); break;
             case SymbolKind::Button:
-                if (const J* ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
+                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
                 break;
             case SymbolKind::Shape:
-                if (const J* sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
+                if (auto sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
                 break;
             case SymbolKind::Text: readText(member(o, "text"), c.at("text"), s.text); break;
             case SymbolKind::Image:
@@ -351,48 +623,46 @@ private:
                 break;
         }
 
-        if (const J* p = member(o, "props")) s.props = nlohmann::json(*p);
+        if (auto p = member(o, "props")) s.props = p->toJson();
     }
 
-    void readClip(const J& o, const Ctx& c, SymbolDef& s) {
+    void readClip(V o, const Ctx& c, SymbolDef& s) {
         s.className = optString(o, "class", c, "");
         s.frames = optInt(o, "frames", c, 1);
         if (s.frames < 1) fail(c.at("frames"), "must be 1 or more, got " + num(s.frames));
 
-        if (const J* l = member(o, "labels")) {
+        if (auto l = member(o, "labels")) {
             const Ctx lc = c.at("labels");
-            const J& labels = asObject(*l, lc);
-            for (auto it = labels.begin(); it != labels.end(); ++it) {
-                if (it.key().empty()) fail(lc, "a label name must not be empty");
-                const Ctx fc = lc.at(it.key());
-                int frame = asInt(it.value(), fc);
+            asObject(*l, lc).members([&](std::string_view key, V v) {
+                if (key.empty()) fail(lc, "a label name must not be empty");
+                const Ctx fc = lc.at(key);
+                int frame = asInt(v, fc);
                 checkFrame(frame, s.frames, fc);
-                s.labels[it.key()] = frame;
-                s.frameLabels.emplace(frame, it.key());  // keeps the first label on a frame
-            }
+                auto label = s.labels.insert_or_assign(std::string(key), frame).first;
+                s.frameLabels.emplace(frame, label->first);  // keeps the first label on a frame
+            });
         }
 
-        if (const J* ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
+        if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
 
-        if (const J* a = member(o, "audio")) {
+        if (auto a = member(o, "audio")) {
             const Ctx ac = c.at("audio");
-            const J& list = asArray(*a, ac);
-            for (size_t i = 0; i < list.size(); ++i) {
+            asArray(*a, ac).elements([&](size_t i, V v) {
                 const Ctx ic = ac.idx(i);
-                const J& e = asObject(list[i], ic);
+                const V e = asObject(v, ic);
                 AudioSpan span;
                 span.sound = asString(need(e, "sound", ic), ic.at("sound"));
                 if (!pack_.sounds.count(span.sound)) fail(ic.at("sound"), "unknown sound " + inQuotes(span.sound));
                 readSpan(e, ic, s.frames, span.from, span.to);
-                s.audio.push_back(span);
-            }
+                s.audio.push_back(std::move(span));
+            });
         }
 
-        if (const J* t = member(o, "track")) s.track = readTrack(*t, c.at("track"), s.frames);
+        if (auto t = member(o, "track")) s.track = readTrack(*t, c.at("track"), s.frames);
     }
 
     // from/to default to the whole timeline; both within it, from <= to.
-    void readSpan(const J& o, const Ctx& c, int frames, int& from, int& to) {
+    void readSpan(V o, const Ctx& c, int frames, int& from, int& to) {
         from = optInt(o, "from", c, 1);
         checkFrame(from, frames, c.at("from"));
         to = optInt(o, "to", c, frames);
@@ -400,15 +670,15 @@ private:
         if (from > to) fail(c, "from " + num(from) + " is after to " + num(to));
     }
 
-    void readChildren(const J& v, const Ctx& cc, SymbolDef& s) {
-        const J& list = asArray(v, cc);
+    void readChildren(V v, const Ctx& cc, SymbolDef& s) {
+        const V list = asArray(v, cc);
         s.children.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
+        list.elements([&](size_t i, V item) {
             const Ctx pc = cc.idx(i);
-            const J& o = asObject(list[i], pc);
+            const V o = asObject(item, pc);
             Placement p;
             p.symbol = asString(need(o, "symbol", pc), pc.at("symbol"));
-            if (!pack_.symbols.count(p.symbol)) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
+            if (!isSymbol(p.symbol)) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
             p.x = optNumber(o, "x", pc, p.x);
@@ -418,95 +688,95 @@ private:
             p.alpha = optNumber(o, "alpha", pc, p.alpha);
             if (p.alpha < 0 || p.alpha > 1) fail(pc.at("alpha"), "must be between 0 and 1, got " + num(p.alpha));
             p.visible = optBool(o, "visible", pc, p.visible);
-            if (const J* m = member(o, "motion")) readMotion(*m, pc.at("motion"), p);
+            if (auto m = member(o, "motion")) readMotion(*m, pc.at("motion"), p);
             s.children.push_back(std::move(p));
-        }
+        });
     }
 
-    void readMotion(const J& v, const Ctx& mc, Placement& p) {
-        const J& keys = asArray(v, mc);
-        for (size_t i = 0; i < keys.size(); ++i) {
+    void readMotion(V v, const Ctx& mc, Placement& p) {
+        asArray(v, mc).elements([&](size_t i, V key) {
             const Ctx kc = mc.idx(i);
-            if (!keys[i].is_array() || keys[i].size() != 3) fail(kc, "must be [frame, x, y], got " + describe(keys[i]));
+            if (key.kind() != JKind::Array || key.size() != 3) fail(kc, "must be [frame, x, y], got " + describe(key));
             MotionKey k;
-            k.frame = asInt(keys[i][0], kc.idx(0));
-            k.x = asNumber(keys[i][1], kc.idx(1));
-            k.y = asNumber(keys[i][2], kc.idx(2));
+            key.elements([&](size_t n, V x) {
+                if (n == 0) k.frame = asInt(x, kc.idx(0));
+                else if (n == 1) k.x = asNumber(x, kc.idx(1));
+                else k.y = asNumber(x, kc.idx(2));
+            });
             if (k.frame < p.from || k.frame > p.to)
                 fail(kc, "frame " + num(k.frame) + " is outside the span " + num(p.from) + ".." + num(p.to));
             if (!p.motion.empty() && k.frame <= p.motion.back().frame)
                 fail(kc, "frame " + num(k.frame) + " is not after the key before it (frame " + num(p.motion.back().frame) + ")");
             p.motion.push_back(k);
-        }
+        });
     }
 
-    static EndForm formOf(const std::string& s, const Ctx& c) {
+    static EndForm formOf(std::string_view s, const Ctx& c) {
         if (s == "stopAll") return EndForm::StopAllReplay;
         if (s == "plain") return EndForm::PlainReplay;
         if (s == "alphabet") return EndForm::AlphabetReplay;
         if (s == "gamePage") return EndForm::GamePageReplay;
         if (s == "stop") return EndForm::StopOnly;
-        fail(c, "unknown form " + inQuotes(s) + " (stopAll, plain, alphabet, gamePage or stop)");
+        fail(c, "unknown form " + inQuotes(std::string(s)) + " (stopAll, plain, alphabet, gamePage or stop)");
     }
 
-    TrackRecord readTrack(const J& v, const Ctx& tc, int frames) {
-        const J& o = asObject(v, tc);
+    TrackRecord readTrack(V v, const Ctx& tc, int frames) {
+        const V o = asObject(v, tc);
         TrackRecord t;
-        const std::string& kind = asString(need(o, "kind", tc), tc.at("kind"));
+        std::string_view kind = asString(need(o, "kind", tc), tc.at("kind"));
         if (kind == "recitation") t.kind = TrackKind::Recitation;
         else if (kind == "indicator") t.kind = TrackKind::Indicator;
-        else fail(tc.at("kind"), "unknown track kind " + inQuotes(kind) + " (recitation or indicator)");
+        else fail(tc.at("kind"), "unknown track kind " + inQuotes(std::string(kind)) + " (recitation or indicator)");
 
         const Ctx ec = tc.at("ends");
-        const J& ends = asArray(need(o, "ends", tc), ec);
-        for (size_t i = 0; i < ends.size(); ++i) {
+        asArray(need(o, "ends", tc), ec).elements([&](size_t i, V x) {
             const Ctx ic = ec.idx(i);
-            int e = asInt(ends[i], ic);
+            int e = asInt(x, ic);
             if (e <= 1) fail(ic, "an end frame must be above 1, got " + num(e));
             checkFrame(e, frames, ic);
             if (!t.ends.empty() && e <= t.ends.back())
                 fail(ic, "end frame " + num(e) + " is not above the end before it (" + num(t.ends.back()) + ")");
             t.ends.push_back(e);
-        }
+        });
 
         const Ctx fc = tc.at("forms");
-        const J& forms = need(o, "forms", tc);
-        if (forms.is_string()) {
-            t.forms.assign(t.ends.size(), formOf(forms.template get_ref<const std::string&>(), fc));
-        } else if (forms.is_array()) {
+        const V forms = need(o, "forms", tc);
+        if (forms.kind() == JKind::String) {
+            t.forms.assign(t.ends.size(), formOf(forms.str(), fc));
+        } else if (forms.kind() == JKind::Array) {
             if (forms.size() != t.ends.size())
                 fail(fc, num(int(forms.size())) + " forms for " + num(int(t.ends.size())) + " ends; give one per end or one string for all");
-            for (size_t i = 0; i < forms.size(); ++i) t.forms.push_back(formOf(asString(forms[i], fc.idx(i)), fc.idx(i)));
+            forms.elements([&](size_t i, V x) { t.forms.push_back(formOf(asString(x, fc.idx(i)), fc.idx(i))); });
         } else {
             fail(fc, "must be a form name or an array of them, got " + describe(forms));
         }
 
         t.frame1StopsAllSound = optBool(o, "frame1StopsAllSound", tc, false);
 
-        if (const J* st = member(o, "stops")) {
+        if (auto st = member(o, "stops")) {
             const Ctx sc = tc.at("stops");
-            const J& stops = asArray(*st, sc);
-            for (size_t i = 0; i < stops.size(); ++i) {
-                int f = asInt(stops[i], sc.idx(i));
+            asArray(*st, sc).elements([&](size_t i, V x) {
+                int f = asInt(x, sc.idx(i));
                 checkFrame(f, frames, sc.idx(i));
                 t.stops.push_back(f);
-            }
+            });
         }
         return t;
     }
 
-    void readShapes(const J& v, const Ctx& sc, SymbolDef& s) {
-        const J& list = asArray(v, sc);
-        for (size_t i = 0; i < list.size(); ++i) {
+    void readShapes(V v, const Ctx& sc, SymbolDef& s) {
+        const V list = asArray(v, sc);
+        s.shapes.reserve(list.size());
+        list.elements([&](size_t i, V item) {
             const Ctx ic = sc.idx(i);
-            const J& o = asObject(list[i], ic);
+            const V o = asObject(item, ic);
             ShapeItem it;
-            const std::string& type = asString(need(o, "type", ic), ic.at("type"));
+            std::string_view type = asString(need(o, "type", ic), ic.at("type"));
             if (type == "rect") it.type = ShapeItem::Type::Rect;
             else if (type == "ellipse") it.type = ShapeItem::Type::Ellipse;
             else if (type == "line") it.type = ShapeItem::Type::Line;
             else if (type == "polygon") it.type = ShapeItem::Type::Polygon;
-            else fail(ic.at("type"), "unknown shape type " + inQuotes(type) + " (rect, ellipse, line or polygon)");
+            else fail(ic.at("type"), "unknown shape type " + inQuotes(std::string(type)) + " (rect, ellipse, line or polygon)");
             it.x = optNumber(o, "x", ic, 0);
             it.y = optNumber(o, "y", ic, 0);
             it.w = optNumber(o, "w", ic, 0);
@@ -519,21 +789,21 @@ private:
             it.stroke = optColor(o, "stroke", ic, 0);
             it.strokeWidth = optNumber(o, "strokeWidth", ic, 0);
             checkNotNegative(it.strokeWidth, ic.at("strokeWidth"));
-            if (const J* pts = member(o, "points")) {
+            if (auto pts = member(o, "points")) {
                 const Ctx pc = ic.at("points");
-                const J& arr = asArray(*pts, pc);
-                if (arr.size() % 2 != 0)
-                    fail(pc, num(int(arr.size())) + " numbers; points come in x, y pairs");
-                it.points.reserve(arr.size());
-                for (size_t k = 0; k < arr.size(); ++k) it.points.push_back(asNumber(arr[k], pc.idx(k)));
+                const V arr = asArray(*pts, pc);
+                const size_t n = arr.size();
+                if (n % 2 != 0) fail(pc, num(int(n)) + " numbers; points come in x, y pairs");
+                it.points.reserve(n);
+                arr.elements([&](size_t k, V x) { it.points.push_back(asNumber(x, pc.idx(k))); });
             }
             s.shapes.push_back(std::move(it));
-        }
+        });
     }
 
-    void readText(const J* v, const Ctx& tc, TextDef& t) {
+    void readText(std::optional<V> v, const Ctx& tc, TextDef& t) {
         if (v) {
-            const J& o = asObject(*v, tc);
+            const V o = asObject(*v, tc);
             t.text = optString(o, "text", tc, t.text);
             t.font = optString(o, "font", tc, t.font);
             t.size = optNumber(o, "size", tc, t.size);
@@ -569,58 +839,148 @@ private:
     // instantiated forever. Depth-first walk without recursion, so that a long
     // chain of nested symbols cannot exhaust the stack.
     void checkCycles() {
-        enum class Mark : unsigned char { New, Open, Done };
-        std::map<const SymbolDef*, Mark> mark;
         struct Step {
-            const SymbolDef* sym;
+            Node* node;
             size_t next;
         };
-        for (auto& [id, start] : pack_.symbols) {
-            if (mark[&start] != Mark::New) continue;
-            std::vector<Step> stack{{&start, 0}};
-            mark[&start] = Mark::Open;
+        std::vector<Step> stack;
+        for (auto& [id, def] : pack_.symbols) {
+            Node* start = &ids_.find(id)->second;
+            if (start->mark != Mark::New) continue;
+            stack.push_back({start, 0});
+            start->mark = Mark::Open;
             while (!stack.empty()) {
                 Step& top = stack.back();
-                if (top.next == top.sym->children.size()) {
-                    mark[top.sym] = Mark::Done;
+                const SymbolDef& sym = *top.node->def;
+                if (top.next == sym.children.size()) {
+                    top.node->mark = Mark::Done;
                     stack.pop_back();
                     continue;
                 }
                 size_t index = top.next++;
-                const SymbolDef* child = &pack_.symbols[top.sym->children[index].symbol];
-                Mark& m = mark[child];
-                if (m == Mark::Open) {
+                Node* child = &ids_.find(sym.children[index].symbol)->second;
+                if (child->mark == Mark::Open) {
                     std::string path;
                     bool in = false;
                     for (const Step& s : stack) {
-                        if (s.sym == child) in = true;
-                        if (in) path += s.sym->id + " -> ";
+                        if (s.node == child) in = true;
+                        if (in) path += s.node->def->id + " -> ";
                     }
-                    path += child->id;
-                    failText("symbol " + inQuotes(stack.back().sym->id), "children[" + std::to_string(index) + "].symbol",
-                         "placing " + inQuotes(child->id) + " makes a cycle " + path + "; a symbol must not contain itself");
+                    path += child->def->id;
+                    failText("symbol " + inQuotes(sym.id), "children[" + std::to_string(index) + "].symbol",
+                         "placing " + inQuotes(child->def->id) + " makes a cycle " + path + "; a symbol must not contain itself");
                 }
-                if (m == Mark::New) {
-                    m = Mark::Open;
+                if (child->mark == Mark::New) {
+                    child->mark = Mark::Open;
                     stack.push_back({child, 0});
                 }
             }
         }
     }
 
-    const J& j_;
+    V j_;
     bool checkFiles_;
+    Folders folders_;
     Pack pack_;
+    std::unordered_map<std::string_view, Node> ids_;  // every symbol by its id
 };
 
 template <class J> Pack parseAny(const J& j, const std::string& dir, bool checkFiles) {
     try {
-        return BookReader<J>(j, dir, checkFiles).read();
+        return BookReader<NlValue<J>>(NlValue<J>{&j}, dir, checkFiles).read();
     } catch (const nlohmann::json::exception& e) {
         // A safety net: every read above checks the type first.
         throw PackError(std::string("book.json: unexpected content: ") + e.what());
     }
 }
+
+// One open container on the way to a value: in an object, the key being read;
+// in an array, the index of the element being read.
+struct PathStep {
+    bool object;
+    std::string_view key;
+    size_t index;
+};
+
+// Refuses a key given twice, in the object at the end of the path: names the
+// part of the book it lies in and the field that leads to it.
+[[noreturn]] void duplicateKey(const std::vector<PathStep>& levels, std::string_view keyText) {
+    const std::string key(keyText);
+    const size_t depth = levels.size();  // the object holding the key is levels[depth - 1]
+    auto join = [&](size_t from) {
+        std::string f;
+        for (size_t i = from; i + 1 < depth; ++i) {
+            if (levels[i].object) f += (f.empty() ? "" : ".") + std::string(levels[i].key);
+            else f += "[" + std::to_string(levels[i].index) + "]";
+        }
+        return f;
+    };
+    const std::string what = "key " + inQuotes(key) + " is given twice";
+    if (depth >= 2 && levels[0].object) {
+        const std::string section(levels[0].key);
+        const char* part = section == "symbols" ? "symbol" : section == "sounds" ? "sound"
+                         : section == "images" ? "image" : section == "fonts" ? "font" : nullptr;
+        if (part && depth == 2) failText("", section, std::string(part) + " " + inQuotes(key) + " is given twice");
+        if (part && section != "fonts" && levels[1].object) {
+            const std::string where = std::string(part) + " " + inQuotes(std::string(levels[1].key));
+            if (section == "symbols" && depth == 4 && levels[2].object && levels[2].key == "labels")
+                failText(where, join(2), "label " + inQuotes(key) + " is given twice");
+            failText(where, join(2), what);
+        }
+    }
+    failText("", join(0), what);
+}
+
+// simdjson keeps both members of a key given twice. This walk over the whole
+// document, in text order, refuses the first such key, as a reader of the
+// text would meet it. Small objects are searched in place; large ones (the
+// book's lists of symbols and sounds) through a hash set.
+class DuplicateKeys {
+public:
+    void check(simdjson::dom::element e) { walk(e); }
+
+private:
+    static constexpr size_t kSmallObject = 16;
+
+    void walk(simdjson::dom::element e) {
+        using T = simdjson::dom::element_type;
+        if (e.type() == T::OBJECT) {
+            simdjson::dom::object o = e.get_object().value_unsafe();
+            const size_t base = keys_.size();
+            const bool small = o.size() < kSmallObject;
+            std::unordered_set<std::string_view> big;
+            if (!small) big.reserve(o.size());
+            levels_.push_back({true, {}, 0});
+            for (simdjson::dom::key_value_pair m : o) {
+                bool seen;
+                if (small) {
+                    seen = false;
+                    for (size_t i = base; i < keys_.size() && !seen; ++i) seen = keys_[i] == m.key;
+                    keys_.push_back(m.key);
+                } else {
+                    seen = !big.insert(m.key).second;
+                }
+                if (seen) duplicateKey(levels_, m.key);
+                levels_.back().key = m.key;
+                walk(m.value);
+            }
+            levels_.pop_back();
+            keys_.resize(base);
+        } else if (e.type() == T::ARRAY) {
+            levels_.push_back({false, {}, 0});
+            const simdjson::dom::array a = e.get_array().value_unsafe();
+            size_t i = 0;
+            for (simdjson::dom::element x : a) {
+                levels_.back().index = i++;
+                walk(x);
+            }
+            levels_.pop_back();
+        }
+    }
+
+    std::vector<PathStep> levels_;
+    std::vector<std::string_view> keys_;  // the keys read so far in each open small object
+};
 
 // Builds the document from the parser's events (the text order of keys kept)
 // and refuses a key given twice in one object, naming the path that leads to
@@ -695,38 +1055,16 @@ private:
         return l.member;
     }
 
-    // The position in a level: the key last read in an object, the element
-    // last begun in an array.
-    std::string keyAt(size_t i) const {
-        const J& v = *levels_[i].value;
-        return v.is_object() ? v.get_ptr<const J::object_t*>()->back().first : std::string();
-    }
-
+    // The open containers, each with the key last read in it (an object) or
+    // the element last begun (an array).
     [[noreturn]] void duplicate(const std::string& key) const {
-        const size_t depth = levels_.size();  // the object holding the key is levels_[depth - 1]
-        auto join = [&](size_t from) {
-            std::string f;
-            for (size_t i = from; i + 1 < depth; ++i) {
-                const J& v = *levels_[i].value;
-                if (v.is_object()) f += (f.empty() ? "" : ".") + keyAt(i);
-                else f += "[" + std::to_string(v.size() - 1) + "]";
-            }
-            return f;
-        };
-        const std::string what = "key " + inQuotes(key) + " is given twice";
-        if (depth >= 2 && levels_[0].value->is_object()) {
-            const std::string section = keyAt(0);
-            const char* part = section == "symbols" ? "symbol" : section == "sounds" ? "sound"
-                             : section == "images" ? "image" : section == "fonts" ? "font" : nullptr;
-            if (part && depth == 2) failText("", section, std::string(part) + " " + inQuotes(key) + " is given twice");
-            if (part && section != "fonts" && levels_[1].value->is_object()) {
-                const std::string where = std::string(part) + " " + inQuotes(keyAt(1));
-                if (section == "symbols" && depth == 4 && levels_[2].value->is_object() && keyAt(2) == "labels")
-                    failText(where, join(2), "label " + inQuotes(key) + " is given twice");
-                failText(where, join(2), what);
-            }
+        std::vector<PathStep> path;
+        path.reserve(levels_.size());
+        for (const Level& l : levels_) {
+            if (l.value->is_object()) path.push_back({true, l.value->template get_ptr<const J::object_t*>()->back().first, 0});
+            else path.push_back({false, {}, l.value->size() - 1});
         }
-        failText("", join(0), what);
+        duplicateKey(path, key);
     }
 
     J& root_;
@@ -760,10 +1098,14 @@ Pack parsePack(const nlohmann::ordered_json& j, const std::string& dir, bool che
     return parseAny(j, dir, checkFiles);
 }
 
-Pack parsePackText(const std::string& text, const std::string& dir, bool checkFiles) {
+namespace {
+
+// The text read by nlohmann's parser, building an ordered tree: slower, but it
+// names the place of a syntax fault in its message.
+Pack parseTextSlowly(std::string_view text, const std::string& dir, bool checkFiles) {
     nlohmann::ordered_json j;
     BookBuilder builder(j);
-    if (!nlohmann::ordered_json::sax_parse(text, &builder)) {
+    if (!nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder)) {
         // parse errors, and numbers too large for a double
         std::string what = builder.error();
         if (what.rfind("[json.exception.", 0) == 0) {
@@ -775,15 +1117,47 @@ Pack parsePackText(const std::string& text, const std::string& dir, bool checkFi
     return parsePack(j, dir, checkFiles);
 }
 
+// The book built straight from simdjson's document. Text that simdjson
+// refuses is read again by the slower parser, which names the fault as it
+// always has (and reads the rare book only it accepts, such as one nested
+// deeper than simdjson's 1024 levels). `padded`: the text is followed by
+// simdjson::SIMDJSON_PADDING readable bytes, so the parser need not copy it.
+Pack parseText(std::string_view text, bool padded, const std::string& dir, bool checkFiles) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
+        return parseTextSlowly(text, dir, checkFiles);
+    DuplicateKeys().check(root);
+    return BookReader<SjValue>(SjValue{root}, dir, checkFiles).read();
+}
+
+}  // namespace
+
+Pack parsePackText(const std::string& text, const std::string& dir, bool checkFiles) {
+    return parseText(text, false, dir, checkFiles);
+}
+
 Pack loadPack(const std::string& dir) {
     const fs::path file = fs::path(dir) / "book.json";
-    std::error_code ec;
-    std::ifstream in;
-    if (fs::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) throw PackError("book.json: cannot be read (" + file.string() + ")");
-    return parsePackText(text.str(), dir, true);
+    const std::string unreadable = "book.json: cannot be read (" + file.string() + ")";
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw PackError(unreadable);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw PackError(unreadable);
+    }
+    simdjson::padded_string text(size_t(st.st_size));
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got != text.size()) throw PackError(unreadable);
+    return parseText(std::string_view(text.data(), text.size()), true, dir, true);
 }
 
 }  // namespace rt

@@ -20,11 +20,14 @@ struct PackError : std::runtime_error {
 };
 
 // Reads dir/book.json, checks all of it, and checks that every font, sound and
-// image file it declares exists (relative to dir unless absolute).
+// image file it declares exists (relative to dir unless absolute) and that
+// every sound file begins as a WAV, Ogg Vorbis or Ogg Opus sound.
 Pack loadPack(const std::string& dir);
 
-// Checks book.json given as text. Duplicate object keys anywhere are refused;
-// where two labels stand on one frame, frameLabels keeps the one written first.
+// Checks book.json given as text, parsed by simdjson (text it refuses is read
+// again by nlohmann's parser, for a message that places the fault). Duplicate
+// object keys anywhere are refused; where two labels stand on one frame,
+// frameLabels keeps the one written first.
 Pack parsePackText(const std::string& text, const std::string& dir, bool checkFiles);
 
 // Checks an already parsed book. A nlohmann::json object keeps its keys sorted,

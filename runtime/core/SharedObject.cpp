@@ -146,7 +146,11 @@ bool SharedObject::flush() {
     };
 
     if (injected(FlushStep::OpenTemp)) return false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever stands at the temp name (a crash's leftover, or a link planted
+    // there) is removed, never written through: the file is made anew, and
+    // the open fails rather than follow a link put back in between.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
 
     if (injected(FlushStep::Write)) {

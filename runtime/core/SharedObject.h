@@ -3,7 +3,9 @@
 //
 // A flush writes `<name>.json.tmp`, syncs it, renames it over `<name>.json`
 // and syncs the folder, so a crash or power cut leaves the old or the new
-// contents, never a torn file. A file that cannot be read or parsed, or that
+// contents, never a torn file. The temp file is always made new (what stood
+// at its name is removed first, and a link there is never followed), so no
+// flush writes outside the folder. A file that cannot be read or parsed, or that
 // holds anything but a JSON object, is renamed aside to
 // `<name>.json.corrupt-<n>` (the first unused n from 1, so an earlier one is
 // never overwritten) and the store reads as empty.

@@ -21,13 +21,39 @@ unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : 
 
 HeadlessRunner::HeadlessRunner(sdl::Host& host, std::string shotsDir) : host_(host), shotsDir_(std::move(shotsDir)) {}
 
+HeadlessRunner::~HeadlessRunner() {
+    if (timing_) std::fclose(timing_);
+}
+
+bool HeadlessRunner::setTiming(const std::string& path, std::function<int()> frame) {
+    if (timing_) std::fclose(timing_);
+    timing_ = std::fopen(path.c_str(), "w");
+    timingFrame_ = std::move(frame);
+    return timing_ != nullptr;
+}
+
+namespace {
+double msSince(Uint64 start, Uint64 end) { return double(end - start) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+}  // namespace
+
+void HeadlessRunner::finishTick(unsigned long long start) {
+    host_.afterTick();
+    Uint64 drawStart = SDL_GetPerformanceCounter();
+    host_.drawFrame();
+    if (timing_) {
+        Uint64 end = SDL_GetPerformanceCounter();
+        std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end), msSince(drawStart, end),
+                     timingFrame_ ? timingFrame_() : 0);
+    }
+}
+
 void HeadlessRunner::tick() {
     Runtime& rt = host_.runtime();
+    Uint64 start = SDL_GetPerformanceCounter();
     auto before = rt.tickCount();
     rt.advance(rt.frameIntervalMs());
     if (rt.tickCount() == before) rt.tick();  // never an input without its tick
-    host_.afterTick();
-    host_.drawFrame();
+    finishTick(start);
 }
 
 void HeadlessRunner::waitFor(double ms) {
@@ -37,12 +63,10 @@ void HeadlessRunner::waitFor(double ms) {
     while (rt.now() + interval <= end + 1e-6 && !host_.platform().exitRequested()) tick();
     // The rest of the time, short of a whole frame, passes without a tick.
     if (end > rt.now()) {
+        Uint64 start = SDL_GetPerformanceCounter();
         auto before = rt.tickCount();
         rt.advance(end - rt.now());
-        if (rt.tickCount() != before) {
-            host_.afterTick();
-            host_.drawFrame();
-        }
+        if (rt.tickCount() != before) finishTick(start);
     }
 }
 

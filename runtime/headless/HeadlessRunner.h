@@ -3,6 +3,8 @@
 // (each tick moves it on by one frame interval, nothing sleeps), fed by a
 // script of input, drawing every tick into the software surface, with
 // screenshots on request and a trace line per command.
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,17 +16,30 @@ namespace rt::headless {
 class HeadlessRunner {
 public:
     HeadlessRunner(sdl::Host& host, std::string shotsDir);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // Writes one line per tick to `path`: the virtual clock after the tick,
+    // the tick's wall time, the part of it spent drawing (both in ms), and
+    // what `frame` answers (the page shown). False when it cannot be written.
+    bool setTiming(const std::string& path, std::function<int()> frame);
     // Runs the commands; 0 when all went through, 1 when a screenshot could
     // not be written. Stops early when the app exits.
     int run(const std::vector<Command>& commands);
 
 private:
     void tick();
+    // The part of a tick after the clock moved: sound bookkeeping, drawing,
+    // the timing line. `start` is when the tick began (SDL performance counter).
+    void finishTick(unsigned long long start);
     void waitFor(double ms);
     bool shot(const std::string& file);
 
     sdl::Host& host_;
     std::string shotsDir_;
+    std::FILE* timing_ = nullptr;
+    std::function<int()> timingFrame_;
 };
 
 }  // namespace rt::headless

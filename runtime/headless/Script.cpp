@@ -1,6 +1,8 @@
 #include "headless/Script.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +38,19 @@ bool safeRelative(const std::string& f) {
     return true;
 }
 
+// The line without its comment: from a '#' that starts it or follows a space.
+std::string stripComment(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+
+std::string bound(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
 }  // namespace
 
 std::vector<Command> parseScript(const std::string& text, const std::string& name) {
@@ -45,8 +60,8 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
+        std::string line = trim(stripComment(raw));
+        if (line.empty()) continue;
         auto fail = [&](const std::string& why) {
             throw ScriptError(name + ":" + std::to_string(lineNo) + ": " + why + ": " + line);
         };
@@ -56,6 +71,16 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
         Command c;
         c.line = lineNo;
         c.source = line;
+        auto coordinates = [&](int from, int to) {
+            for (int k = from; k < to; ++k)
+                if (std::fabs(c.a[k]) > kMaxCoordinate)
+                    fail("the coordinate " + bound(c.a[k]) + " is outside -" + bound(kMaxCoordinate) + ".." +
+                         bound(kMaxCoordinate));
+        };
+        auto time = [&](double ms) {
+            if (ms < 0) fail("a negative time");
+            if (ms > kMaxWaitMs) fail("the time " + bound(ms) + " ms is beyond a day (" + bound(kMaxWaitMs) + " ms)");
+        };
         auto nums = [&](int n) {
             std::stringstream ss(rest);
             std::string tok;
@@ -67,18 +92,22 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
             }
             if (k != n) fail("expects " + std::to_string(n) + " numbers");
         };
-        if (verb == "tap") { c.kind = Command::Tap; nums(2); }
-        else if (verb == "press") { c.kind = Command::Press; nums(2); }
-        else if (verb == "move") { c.kind = Command::Move; nums(2); }
-        else if (verb == "release") { c.kind = Command::Release; nums(2); }
-        else if (verb == "drag") {
+        if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
+            c.kind = verb == "tap"     ? Command::Tap
+                     : verb == "press" ? Command::Press
+                     : verb == "move"  ? Command::Move
+                                       : Command::Release;
+            nums(2);
+            coordinates(0, 2);
+        } else if (verb == "drag") {
             c.kind = Command::Drag;
             nums(5);
-            if (c.a[4] < 0) fail("a negative time");
+            coordinates(0, 4);
+            time(c.a[4]);
         } else if (verb == "wait") {
             c.kind = Command::Wait;
             nums(1);
-            if (c.a[0] < 0) fail("a negative time");
+            time(c.a[0]);
         } else if (verb == "type") {
             c.kind = Command::Type;
             if (rest.empty()) fail("no text");
@@ -109,10 +138,14 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
 }
 
 std::vector<Command> loadScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError("the script " + path + " is a folder, not a file of commands");
     std::ifstream f(path, std::ios::binary);
     if (!f) throw ScriptError("cannot read the script " + path);
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) throw ScriptError("cannot read the script " + path);
     return parseScript(ss.str(), path);
 }
 

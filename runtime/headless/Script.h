@@ -1,15 +1,20 @@
 #pragma once
-// Scripts of input for headless runs, one command a line; '#' starts a
-// comment, blank lines are skipped. Coordinates are canvas units, times
-// milliseconds:
+// Scripts of input for headless runs, one command a line; '#' at the start
+// of a line or after a space starts a comment, blank lines are skipped.
+// Coordinates are canvas units, times milliseconds:
 //   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 MS
 //   wait MS | type TEXT | key CODE (a number, or Enter, Backspace, Escape,
 //   Tab, Space) | shot FILE (a PNG in the shots folder)
+// Numbers are held to sane bounds: coordinates within kMaxCoordinate of the
+// origin (far beyond any canvas), times at most kMaxWaitMs (a day).
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace rt::headless {
+
+inline constexpr double kMaxCoordinate = 100000;
+inline constexpr double kMaxWaitMs = 24.0 * 60 * 60 * 1000;
 
 struct Command {
     enum Kind { Tap, Press, Move, Release, Drag, Wait, Type, Key, Shot } kind = Wait;
@@ -26,6 +31,7 @@ struct ScriptError : std::runtime_error {
 
 // Parses a whole script; a bad line throws a ScriptError naming the line.
 std::vector<Command> parseScript(const std::string& text, const std::string& name = "script");
+// Reads and parses the script file; a folder or an unreadable file throws.
 std::vector<Command> loadScript(const std::string& path);
 
 }  // namespace rt::headless

@@ -1,7 +1,15 @@
 #include "sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -64,22 +72,77 @@ void SdlPlatform::showKeyboard(bool show) {
 
 void SdlPlatform::initNativeCore() { trace_.line("platform initNativeCore (desktop: nothing to start)"); }
 
+namespace {
+
+// A file made new, never one that stood there and never through a link; -1
+// when the name is taken (errno EEXIST) or the file cannot be made.
+int createFresh(const fs::path& p) {
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool writeText(int fd, const std::string& text) {
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool writePng(int fd, const BitmapData& bitmap) {
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw) {
+        std::fclose(f);
+        return false;
+    }
+    SDL_Surface* s = bitmap.width > 0 && bitmap.height > 0
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned*>(bitmap.pixels.data()), bitmap.width,
+                                                              bitmap.height, 32, bitmap.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+    bool ok = s && IMG_SavePNG_RW(s, rw, 0) == 0;
+    if (s) SDL_FreeSurface(s);
+    return SDL_RWclose(rw) == 0 && ok;
+}
+
+}  // namespace
+
 void SdlPlatform::share(const std::string& text, std::shared_ptr<BitmapData> picture, const std::string& link) {
     std::string dir = options_.shareDir;
     std::string txtPath, pngPath;
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
     if (!dir.empty() && !ec) {
-        int n = 1;
-        while (fs::exists(fs::path(dir) / ("share-" + std::to_string(n) + ".txt"))) ++n;
-        std::string stem = "share-" + std::to_string(n);
-        txtPath = (fs::path(dir) / (stem + ".txt")).string();
-        std::ofstream out(txtPath, std::ios::binary);
-        out << text << "\n" << link << "\n";
-        if (!out) txtPath.clear();
-        if (picture) {
-            pngPath = (fs::path(dir) / (stem + ".png")).string();
-            if (!savePng(*picture, pngPath)) pngPath.clear();
+        // The first number whose text and picture names are both free; a
+        // name taken by anything, a dangling link included, is skipped.
+        for (int n = 1; n < 100000; ++n) {
+            std::string stem = "share-" + std::to_string(n);
+            fs::path txt = fs::path(dir) / (stem + ".txt"), png = fs::path(dir) / (stem + ".png");
+            int tfd = createFresh(txt);
+            if (tfd < 0) {
+                if (errno == EEXIST) continue;
+                break;
+            }
+            int pfd = picture ? createFresh(png) : -1;
+            if (picture && pfd < 0) {
+                int why = errno;
+                ::close(tfd);
+                ::unlink(txt.c_str());
+                if (why == EEXIST) continue;
+                break;
+            }
+            if (writeText(tfd, text + "\n" + link + "\n")) txtPath = txt.string();
+            if (pfd >= 0) {
+                if (writePng(pfd, *picture)) pngPath = png.string();
+                else ::unlink(png.c_str());
+            }
+            break;
         }
     }
     std::string clip = link.empty() || text.find(link) != std::string::npos ? text : text + "\n" + link;
@@ -163,7 +226,14 @@ void DesktopRating::applicationLaunched() {
     auto so = SharedObject::getLocal(options_.storeName);
     if (!so) return;
     auto& d = so->data;
-    launches_ = (d.contains("launches") && d["launches"].is_number_integer() ? d["launches"].get<int>() : 0) + 1;
+    // A count this program did not write (negative, not a whole number) starts
+    // again from nothing; one past the cap stays at the cap.
+    long long stored = 0;
+    if (auto it = d.find("launches"); it != d.end()) {
+        if (it->is_number_unsigned()) stored = it->get<unsigned long long>() > kMaxLaunches ? kMaxLaunches : it->get<long long>();
+        else if (it->is_number_integer()) stored = std::clamp<long long>(it->get<long long>(), 0, kMaxLaunches);
+    }
+    launches_ = int(std::min<long long>(stored + 1, kMaxLaunches));
     d["launches"] = launches_;
     bool flushed = so->flush();
     double last = d.contains("lastPrompt") && d["lastPrompt"].is_number() ? d["lastPrompt"].get<double>() : -1;

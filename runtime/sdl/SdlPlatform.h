@@ -72,6 +72,9 @@ struct RatingOptions {
 // since the last prompt.
 class DesktopRating : public RatingService {
 public:
+    // The stored count of launches never goes past this.
+    static constexpr int kMaxLaunches = 1000000;
+
     DesktopRating(PlatformServices& platform, TraceLog& trace, RatingOptions options = {});
 
     bool isSupported() const override { return true; }

@@ -8,17 +8,15 @@ namespace {
 
 using PagerArrivals = ShellTest;
 
-TEST_F(PagerArrivals, EveryArrivalStopsSilencesAndBindsExactlyTheScrollablePages) {
-    build({.pages = BookPager::kPageCount});
+TEST_F(PagerArrivals, EveryArrivalStopsSilencesAndBindsExactlyThePagesMarkedToScroll) {
+    // Scrolling pages at both ends and between, the chapter index among them.
+    const std::set<int> scrollable = {1, 3, 7, 40, 41, 90, 91};
+    build({.pages = kBookPages, .scrollPages = scrollable});
     launch();
     enterMain();
-    // The long text pages and the chapter index scroll.
-    const std::set<int> scrollable = {1,  3,  7,  9,  10, 12, 15, 18, 19, 21, 22, 25, 28, 32, 36, 40, 42, 43,
-                                      44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 58, 60, 61, 62, 65, 66, 67,
-                                      68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 82, 84, 86, 90};
     // Page 1 was arrived on when the main screen was built; then page by page.
     int bound = 0;
-    for (int p = 1; p <= BookPager::kPageCount; ++p) {
+    for (int p = 1; p <= kBookPages; ++p) {
         SCOPED_TRACE(p);
         if (p > 1) {
             alif()->gotoAndPlay(2);
@@ -33,7 +31,7 @@ TEST_F(PagerArrivals, EveryArrivalStopsSilencesAndBindsExactlyTheScrollablePages
         EXPECT_EQ(isBound, scrollable.count(p) == 1);
         bound += isBound;
     }
-    EXPECT_EQ(bound, 53);
+    EXPECT_EQ(bound, int(scrollable.size()));
 }
 
 TEST_F(PagerArrivals, ScrollerIsBound50msAfterArrivalToTheClipShownThen) {
@@ -182,10 +180,10 @@ TEST_F(PagerArrivals, PageOneHidesTheMaskAndResetsThePressRecord) {
 }
 
 TEST_F(PagerArrivals, DonationPageHidesItsButtonsInStoreBuilds) {
-    build({.pages = BookPager::kPageCount});
+    build({.pages = kBookPages});
     launch();
     enterMain();
-    showPage(BookPager::kPageCount);
+    showPage(kBookPages);
     auto* paypal = pager()->getChildByName("btnPaypal");
     auto* bank = pager()->getChildByName("btnBankTransfer");
     ASSERT_TRUE(paypal && bank);
@@ -204,6 +202,38 @@ TEST_F(PagerArrivals, DonationPageHidesItsButtonsInStoreBuilds) {
     pager()->payPalHandler(tap);
     pager()->bankHandler(tap);
     EXPECT_EQ(page(), 5);
+}
+
+// The donation page's own buttons, tapped where they stand: a store build
+// hides them, so they take no tap; any other build shows them, each opens its
+// popup, and the form sends its request.
+TEST_F(PagerArrivals, DonationButtonsOpenTheirPopupsOnlyOutsideStoreBuilds) {
+    build({.pages = kBookPages, .donationForms = true});
+    launch();
+    enterMain();
+    showPage(kBookPages);
+    rt().advance(100);
+    auto* form = pager()->getChildByName("mcPopup");
+    auto* panel = pager()->getChildByName("mcPopup2");
+    ASSERT_TRUE(form && panel);
+    rt().tap(150, 430);  // btnPaypal
+    rt().tap(350, 430);  // btnBankTransfer
+    if (Constants::isGooglePlayStore) {
+        EXPECT_FALSE(form->visible);
+        EXPECT_FALSE(panel->visible);
+        return;
+    }
+    EXPECT_TRUE(form->visible);
+    EXPECT_TRUE(panel->visible);
+    rt().tap(500, 600);  // anywhere on the bank panel hides it
+    EXPECT_FALSE(panel->visible);
+    rt().tap(145, 525);  // the third amount
+    rt().tap(50, 585);   // submit
+    EXPECT_FALSE(form->visible);
+    auto opened = fakes().platform.callsOf("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].args[0].find("os0=15%20USD"), std::string::npos) << opened[0].args[0];
+    EXPECT_EQ(opened[0].args[1], "_top");
 }
 
 }  // namespace

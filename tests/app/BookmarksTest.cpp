@@ -138,6 +138,35 @@ TEST(BookmarkRibbon, MarkAndUnmarkWithTheListOpen) {
     EXPECT_TRUE(run.window()->visible);
 }
 
+// A ribbon on its way between "gray" and "red", moving or stopped there,
+// takes a tap without changing a mark.
+TEST(BookmarkRibbon, ATapWhileTheRibbonIsBetweenItsFramesChangesNoMark) {
+    NavBook run(6);  // "gray" on frame 1, "red" on frame 4
+    run.start();
+    run.showPage(12);
+    run.tap(run.ribbon());
+    ASSERT_EQ(run.ribbonLabel(), "(between)");
+    ASSERT_TRUE(run.ribbon()->isPlaying());
+    EXPECT_EQ(run.marksInMemory(), std::vector<int>{12});
+
+    run.tap(run.ribbon());
+    EXPECT_EQ(run.marksInMemory(), std::vector<int>{12});
+    EXPECT_EQ(trueIndexes(run.stored()["arrBookMe"]), std::vector<int>{12});
+    run.frame();
+    ASSERT_EQ(run.ribbonLabel(), "red");
+    EXPECT_FALSE(run.ribbon()->isPlaying());
+
+    run.ribbon()->gotoAndStop(5);
+    run.tap(run.ribbon());
+    EXPECT_EQ(run.marksInMemory(), std::vector<int>{12});
+    EXPECT_EQ(trueIndexes(run.stored()["arrBookMe"]), std::vector<int>{12});
+
+    run.ribbon()->gotoAndStop("red");
+    run.tap(run.ribbon());
+    EXPECT_TRUE(run.marksInMemory().empty());
+    EXPECT_TRUE(trueIndexes(run.stored()["arrBookMe"]).empty());
+}
+
 TEST(BookmarkList, RowsStandInPageOrderFromY162Down) {
     NavBook run;
     run.seedStore({{"arrBookMe", marksJson(93, {40, 3, 12})}});

@@ -1,6 +1,7 @@
-// The first lessons of the real book (pager frames 2 to 5), built by the
-// content tool with silent audio and driven through the real input path: the
-// instance names, labels and tracks of the content meet the page classes.
+// The first lessons of the real book (pager frames 2 to 5), and the pager's
+// pages, built by the content tool with silent audio and driven through the
+// real input path: the instance names, labels, tracks and page flags of the
+// content meet the app's classes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include "AppClasses.h"
 #include "Fixture.h"
 #include "Tiravel.h"
+#include "clips/navigation/BookPager.h"
 #include "content/PackLoader.h"
+#include "core/KineticScroller.h"
 #include "core/Runtime.h"
 #include "core/SharedObject.h"
 
@@ -159,4 +162,30 @@ TEST_F(FirstLessons, DotsAndJoinedLettersPages) {
     tap(page()->getChildByName("btn_takhtino11"));
     EXPECT_EQ(track()->currentFrame(), 1);
     EXPECT_EQ(plays("milihuisakle_only"), 2u);
+}
+
+// What the pager's code and the book's content must agree on: the pages
+// whose clip scrolls (the long text pages and the chapter index), the game
+// page's label and the donation page as the last of the 92 pages.
+TEST_F(FirstLessons, TheBookScrollsItsLongPagesAndEndsOnTheDonationPage) {
+    const std::set<int> scrollable = {1,  3,  7,  9,  10, 12, 15, 18, 19, 21, 22, 25, 28, 32, 36, 40, 42, 43,
+                                      44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 58, 60, 61, 62, 65, 66, 67,
+                                      68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 82, 84, 86, 90};
+    ASSERT_EQ(pager()->totalFrames(), 92);
+    auto* bookPager = dynamic_cast<BookPager*>(pager());
+    ASSERT_NE(bookPager, nullptr);
+    std::set<int> bound;
+    for (int p = 1; p <= 92; ++p) {
+        pager()->gotoAndStop(p);
+        r->advance(100);
+        auto* s = bookPager->scroller();
+        if (s && page() && s->content() == page()) bound.insert(p);
+    }
+    EXPECT_EQ(bound, scrollable);
+    pager()->gotoAndStop(3);
+    EXPECT_EQ(pager()->currentLabel(), std::optional<std::string>(Tiravel::GAME_LABEL));
+    pager()->gotoAndStop(92);
+    auto* paypal = pager()->getChildByName("btnPaypal");
+    ASSERT_NE(paypal, nullptr);
+    EXPECT_TRUE(paypal->hasEventListener(rt::EventType::TAP));
 }

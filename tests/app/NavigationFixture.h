@@ -35,7 +35,9 @@ inline constexpr int kMainFrame = 12;
 inline constexpr int kPages = 92;
 inline constexpr double kRowHeight = 80;
 
-inline rt::Pack makeBook() {
+// `ribbonFrames`: the ribbon rests on "gray" at frame 1 and on "red" half way
+// (frame 2 of a two-frame ribbon); the frames between are its motion.
+inline rt::Pack makeBook(int ribbonFrames = 2) {
     PackBuilder b;
     b.pack.root = "Tiravel";
     auto& root = b.clip("Tiravel", kMainFrame, "Tiravel");
@@ -45,11 +47,11 @@ inline rt::Pack makeBook() {
     b.button("btn", 120, 80);
 
     // The bookmark clip and what it holds.
-    auto& ribbon = b.clip("mcBookMark", 2);
+    auto& ribbon = b.clip("mcBookMark", ribbonFrames);
     PackBuilder::label(ribbon, "gray", 1);
-    PackBuilder::label(ribbon, "red", 2);
+    PackBuilder::label(ribbon, "red", ribbonFrames / 2 + 1);
     b.box("ribbonArt", 80, 120);
-    PackBuilder::place(ribbon, "ribbonArt", "", 1, 2);
+    PackBuilder::place(ribbon, "ribbonArt", "", 1, ribbonFrames);
 
     auto& rows = b.clip("rowContainer", 1);
     (void)rows;
@@ -112,7 +114,7 @@ inline nlohmann::json marksJson(size_t count, const std::vector<int>& marked) {
 // The book running on its main screen, its 50 ms wiring done, on page 1.
 class NavBook {
 public:
-    NavBook() : t(makeBook(), "nav") {}
+    explicit NavBook(int ribbonFrames = 2) : t(makeBook(ribbonFrames), "nav") {}
     ~NavBook() { rt::SharedObject::setFaultHook({}); }
 
     // Writes the store file as an earlier run would have left it.

@@ -4,7 +4,8 @@
 // screen on frame 12, and a pager of a chosen number of pages. Every page but
 // page 1 holds a page clip `clip` (taller than the window, with an indicator
 // `mcIndi1`) and, except the pages listed as silent, a recitation track
-// `mcSound1` whose frames 2..10 carry the timeline audio "recite". Page 1
+// `mcSound1` whose frames 2..10 carry the timeline audio "recite"; the page
+// clips of the layout's scrolling pages carry the prop "scrolls". Page 1
 // holds the chapter index: `clip.mcChaptersBtn` with btn1..btn3, btn5 and a
 // non-button child. Labels: "_1" on page 2, "_2" on page 3, "_3" on page 4,
 // "_5" on page 7.
@@ -42,7 +43,14 @@ struct Layout {
     std::set<int> silentPages;       // pages without mcSound1
     bool alphabetTrack = true;       // mcAlifBaTaSnd on the main screen
     bool pageDialog = true;          // mcPageDialog on the main screen
+    int pagerFrom = 12;              // first main-timeline frame that holds the pager
+    bool donationForms = false;      // the real donation form and bank panel as the popups
+    std::set<int> scrollPages = {1, 3, 7, 9, 10, 12};  // pages whose clip the content marks to scroll
 };
+
+// The book's page count: a layout of this many pages has the donation page's
+// buttons and popups on its last page.
+inline constexpr int kBookPages = 92;
 
 // Toolbar places (x, y) on the main screen; buttons are 100 x 60.
 struct At {
@@ -94,7 +102,12 @@ inline rt::Pack buildPack(const Layout& l) {
     const char* names[] = {"btn1", "btn2", "btn3", "btn5"};
     for (int i = 0; i < 4; ++i) PackBuilder::place(chapters, "ChapterButton", names[i], 1, 1, 100, 200 + 150 * i);
     PackBuilder::place(chapters, "labelArt", "notAButton", 1, 1, 400, 200);
+    auto& scrollingPage = b.clip("ScrollingPage");
+    scrollingPage.props["scrolls"] = true;
+    PackBuilder::place(scrollingPage, "tallArt", "");
+    PackBuilder::place(scrollingPage, "Indi", "mcIndi1");
     auto& index = b.clip("Index");
+    if (l.scrollPages.count(1)) index.props["scrolls"] = true;
     PackBuilder::place(index, "tallArt", "");
     PackBuilder::place(index, "Chapters", "mcChaptersBtn");
     b.clip("Mask");
@@ -111,18 +124,38 @@ inline rt::Pack buildPack(const Layout& l) {
     PackBuilder::place(pager, "Index", "clip", 1, 1);
     PackBuilder::place(pager, "Mask", "mcMask", 1, 1);
     for (int p = 2; p <= l.pages; ++p) {
-        PackBuilder::place(pager, "Page", "clip", p, p);
+        PackBuilder::place(pager, l.scrollPages.count(p) ? "ScrollingPage" : "Page", "clip", p, p);
         if (!l.silentPages.count(p)) PackBuilder::place(pager, "Track", "mcSound1", p, p);
     }
     PackBuilder::place(pager, "BookMe", "mcBookMe");
-    if (l.pages >= BookPager::kPageCount) {
-        int d = BookPager::kPageCount;
+    if (l.pages >= kBookPages) {
+        int d = l.pages;
         b.button("DonateButton");
         b.clip("Popup");
+        std::string form = "Popup", panel = "Popup";
+        if (l.donationForms) {
+            // The form at (0, 500): six amounts of 50 x 50 in a row, submit
+            // and close below; the bank panel at (400, 500), 200 x 200.
+            form = "PaypalForm";
+            auto& f = b.clip(form, 1, "mcPaypal");
+            b.box("amountArt", 50, 50);
+            for (int i = 0; i < 6; ++i) {
+                auto& rb = b.clip("Amount" + std::to_string(i + 1), 2, "RadioButton");
+                rb.props["value"] = std::to_string(5 * (i + 1)) + " USD";
+                PackBuilder::place(rb, "amountArt", "");
+                PackBuilder::place(f, rb.id, "rb" + std::to_string(i + 1), 1, 1, 60.0 * i, 0);
+            }
+            b.button("FormButton", 100, 50);
+            PackBuilder::place(f, "FormButton", "submit", 1, 1, 0, 60);
+            PackBuilder::place(f, "FormButton", "btnClose", 1, 1, 120, 60);
+            panel = "BankPanel";
+            b.box("panelArt", 200, 200);
+            PackBuilder::place(b.clip(panel, 1, "mcBankDetails"), "panelArt", "");
+        }
         PackBuilder::place(pager, "DonateButton", "btnPaypal", d, d, 100, 400);
         PackBuilder::place(pager, "DonateButton", "btnBankTransfer", d, d, 300, 400);
-        PackBuilder::place(pager, "Popup", "mcPopup", d, d).visible = false;
-        PackBuilder::place(pager, "Popup", "mcPopup2", d, d).visible = false;
+        PackBuilder::place(pager, form, "mcPopup", d, d, 0, 500).visible = false;
+        PackBuilder::place(pager, panel, "mcPopup2", d, d, 400, 500).visible = false;
     }
 
     // main screen
@@ -139,7 +172,7 @@ inline rt::Pack buildPack(const Layout& l) {
     PackBuilder::place(loop, "toolArt", "");
     b.text("PageText", "");
     b.clip("PageDialog");
-    PackBuilder::place(root, "Pager", "mcCon", 12, 12);
+    PackBuilder::place(root, "Pager", "mcCon", l.pagerFrom, 12);
     if (l.alphabetTrack) PackBuilder::place(root, "Track", "mcAlifBaTaSnd", 12, 12);
     PackBuilder::place(root, "ToolClip", "btnPause", 12, 12, kPause.x, kPause.y);
     PackBuilder::place(root, "ToolButton", "btnBack", 12, 12, kBack.x, kBack.y);

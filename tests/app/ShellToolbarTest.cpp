@@ -13,16 +13,28 @@ TEST_F(ShellToolbar, ToolbarRespondsOnlyAfter50msAndThenShowsPageOne) {
     tapAt(kPlay);  // main screen entered now
     double entered = rt().now();
     rt().setClock(entered + 49);
+    alif()->gotoAndPlay(2);
+    // Not yet wired: pause, back, next, the page button and the loop toggle.
+    tapAt(kPause);
+    EXPECT_TRUE(alif()->isPlaying());
+    EXPECT_FALSE(fakes().audio.playing().empty());
+    tapAt(kBack);
+    EXPECT_EQ(root()->currentFrame(), kMainFrame);
     tapAt(kNext);
     tapAt(kPage);
+    tapAt(kLoop);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(pageText(), "");
     EXPECT_FALSE(visible("mcPageDialog"));
+    EXPECT_TRUE(Tiravel::LOOPING);
     rt().setClock(entered + 50);
     rt().tick();
     EXPECT_EQ(pageText(), "01");
     EXPECT_FALSE(visible("btnPrev"));
     EXPECT_TRUE(visible("btnNext"));
+    tapAt(kPause);
+    EXPECT_EQ(alif()->currentFrame(), 1);
+    EXPECT_TRUE(fakes().audio.playing().empty());
     tapAt(kNext);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(pageText(), "02");
@@ -121,10 +133,24 @@ TEST_F(ShellToolbar, PageMovesRewindThePageTracksFirst) {
 }
 
 TEST_F(ShellToolbar, SwipeMovesDoNothingOffTheMainScreen) {
-    launch();
+    // The pager also stands on frame 11, which lacks the label "main".
+    launch({.pagerFrom = 11});
     doc()->gotoLeft();
     doc()->gotoRight();
     EXPECT_EQ(root()->currentFrame(), 2);
+
+    root()->gotoAndStop(11);
+    ASSERT_NE(pager(), nullptr);
+    pager()->gotoAndStop(3);
+    doc()->gotoLeft();
+    EXPECT_EQ(page(), 3);
+    doc()->gotoRight();
+    EXPECT_EQ(page(), 3);
+
+    root()->gotoAndStop(kMainFrame);
+    pager()->gotoAndStop(3);
+    doc()->gotoLeft();
+    EXPECT_EQ(page(), 4);
 }
 
 TEST_F(ShellToolbar, BackFromPage37GoesToPageOneSilently) {

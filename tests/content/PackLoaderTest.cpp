@@ -102,6 +102,33 @@ private:
     fs::path path_;
 };
 
+// The first bytes of sound files: an Ogg page opening a stream with the given
+// first packet, and a RIFF WAVE file with the given chunks.
+std::string oggPage(const std::string& packet) {
+    std::string page = "OggS";
+    page += '\0';               // version
+    page += '\x02';             // first page of the stream
+    page += std::string(20, '\0');  // granule position, serial, sequence, checksum
+    page += char(1);            // one lacing value
+    page += char(packet.size());
+    return page + packet;
+}
+
+std::string chunk(const std::string& id, const std::string& body) {
+    std::string c = id;
+    for (int i = 0; i < 4; ++i) c += char((body.size() >> (8 * i)) & 0xFF);
+    return c + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+std::string wave(const std::string& chunks) {
+    std::string w = "RIFF";
+    for (int i = 0; i < 4; ++i) w += char(((chunks.size() + 4) >> (8 * i)) & 0xFF);
+    return w + "WAVE" + chunks;
+}
+
+const std::string kVorbisHead = oggPage(std::string("\x01vorbis") + std::string(23, '\x01'));
+const std::string kFmt = chunk("fmt ", std::string("\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00", 16));
+
 TEST(PackLoader, ReadsEveryPartOfAValidBook) {
     rt::Pack p = rt::parsePackText(kBase, "/pack", false);
 
@@ -432,7 +459,7 @@ TEST(PackLoader, LoadsAPackFolderAndChecksItsFiles) {
     {
         TempDir dir;
         dir.write("book.json", book);
-        for (const char* f : files) dir.write(f);
+        for (const char* f : files) dir.write(f, f == std::string("audio/head.ogg") ? kVorbisHead : "");
         rt::Pack p = rt::loadPack(dir.path().string());
         EXPECT_EQ(p.dir, dir.path().string());
         EXPECT_EQ(p.symbols.size(), 9u);
@@ -452,13 +479,55 @@ TEST(PackLoader, LoadsAPackFolderAndChecksItsFiles) {
         TempDir dir;
         dir.write("book.json", book);
         for (const char* f : files)
-            if (std::string(f) != m.skip) dir.write(f);
+            if (std::string(f) != m.skip) dir.write(f, f == std::string("audio/head.ogg") ? kVorbisHead : "");
         try {
             rt::loadPack(dir.path().string());
             ADD_FAILURE() << "accepted";
         } catch (const rt::PackError& e) {
             EXPECT_THAT(e.what(), HasSubstr(m.message));
             EXPECT_THAT(e.what(), HasSubstr((dir.path() / m.skip).string()));
+        }
+    }
+}
+
+// A sound whose file will not decode would leave its page silent: the pack
+// is refused at load, naming the sound and the file, whatever the file's name
+// says it holds.
+TEST(PackLoader, RefusesASoundFileThatIsNoSound) {
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& ch : noise) ch = char(random());
+    const std::string data = chunk("data", std::string(8, '\0'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        {"Ogg Vorbis", kVorbisHead, true},
+        {"Ogg Opus", oggPage("OpusHead" + std::string(11, '\x01')), true},
+        {"WAV", wave(kFmt + data), true},
+        {"WAV with a long chunk before its format", wave(chunk("LIST", std::string(3001, 'x')) + kFmt + data), true},
+        {"random bytes", noise, false},
+        {"empty", "", false},
+        {"WAV without a format chunk", wave(data), false},
+        {"WAV cut inside its format chunk", wave(kFmt).substr(0, 30), false},
+        {"Ogg holding FLAC", oggPage("\x7f" "FLAC" + std::string(20, '\x01')), false},
+        {"Ogg page that does not begin a stream", [] { std::string p = kVorbisHead; p[5] = 0; return p; }(), false},
+        {"a tag alone", "OggS", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("book.json", kBase);
+        for (const char* f : {"fonts/latin.ttf", "fonts/arabic.ttf", "images/icon.png"}) dir.write(f);
+        dir.write("audio/head.ogg", c.bytes);
+        try {
+            rt::loadPack(dir.path().string());
+            EXPECT_TRUE(c.accepted);
+        } catch (const rt::PackError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_EQ(std::string(e.what()), "book.json: sound 'head': file: 'audio/head.ogg' is not a WAV, Ogg Vorbis or Ogg Opus sound (" +
+                                                 (dir.path() / "audio/head.ogg").string() + ")");
         }
     }
 }

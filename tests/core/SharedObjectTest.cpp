@@ -140,6 +140,27 @@ TEST_F(Store, ATornTempFileFromACrashIsIgnored) {
     EXPECT_EQ(reopen()->data["lang"], "arabic");
 }
 
+TEST_F(Store, AFlushNeverWritesThroughALinkPlantedAtTheTempName) {
+    auto outside = fs::path(fixture::tempDir("store-outside"));
+    auto victim = outside / "victim.txt";
+    spit(victim, "keep me");
+    auto tmp = fs::path(dir) / "tiravel_free1.json.tmp";
+    for (auto target : {victim, outside / "not-there.txt"}) {
+        SCOPED_TRACE(target.string());
+        fs::create_symlink(target, tmp);
+        auto so = reopen();
+        so->data["lang"] = "hindi";
+        ASSERT_TRUE(so->flush());
+        EXPECT_EQ(slurp(victim), "keep me");
+        EXPECT_FALSE(fs::exists(outside / "not-there.txt"));
+        auto stored = fs::path(dir) / "tiravel_free1.json";
+        EXPECT_FALSE(fs::is_symlink(stored));
+        EXPECT_EQ(reopen()->data["lang"], "hindi");
+        EXPECT_EQ(files(), std::vector<std::string>{"tiravel_free1.json"});
+    }
+    fs::remove_all(outside);
+}
+
 TEST_F(Store, AnUnreadableFileIsKeptAsideAndReadsEmpty) {
     const std::string bad[] = {"{\"lang\": \"ur", "[1, 2, 3]", "\"just text\"", std::string("\x00\xff\xfe", 3), ""};
     for (const auto& text : bad) {

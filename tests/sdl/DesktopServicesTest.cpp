@@ -160,6 +160,59 @@ TEST(Platform, ShareWritesTextPictureAndLinkToTheShareFolder) {
     fs::remove_all(dir);
 }
 
+TEST(Platform, ShareNeverWritesThroughALinkInTheShareFolder) {
+    std::string dir = fixture::tempDir("sdl-share-link");
+    fs::path share = fs::path(dir) / "share", outside = fs::path(dir) / "outside";
+    fs::create_directories(share);
+    fs::create_directories(outside);
+    e2e::writeFile(outside / "victim.png", "keep me");
+    fs::create_symlink(outside / "made-by-share.txt", share / "share-1.txt");  // dangling
+    fs::create_symlink(outside / "victim.png", share / "share-2.png");
+    TraceLog trace;
+    SdlPlatform p(trace, {true, "", share.string()});
+    p.share("text", std::make_shared<BitmapData>(4, 2, 0xFF112233), "https://example.org/x");
+    EXPECT_FALSE(fs::exists(outside / "made-by-share.txt"));
+    EXPECT_EQ(readFile(outside / "victim.png"), "keep me");
+    EXPECT_FALSE(fs::exists(share / "share-2.txt")) << "a number is used for both files or neither";
+    EXPECT_EQ(readFile(share / "share-3.txt"), "text\nhttps://example.org/x\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(share / "share-3.png")));
+    fs::remove_all(dir);
+}
+
+TEST(Rating, AStoredLaunchCountOutOfRangeIsResetOrCapped) {
+    std::string dir = fixture::tempDir("sdl-rating-count");
+    SharedObject::setDirectory(dir);
+    TraceLog trace;
+    FakePlatform platform;
+    const int cap = DesktopRating::kMaxLaunches;
+    struct Case {
+        const char* stored;
+        int after;
+    } cases[] = {
+        {"3", 4},
+        {"2147483647", cap},
+        {"9223372036854775807", cap},
+        {"18446744073709551615", cap},
+        {"1e300", 1},
+        {"-5", 1},
+        {"-9223372036854775808", 1},
+        {"\"7\"", 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        e2e::writeFile(fs::path(dir) / "tiravel_rating.json", std::string("{\"launches\": ") + c.stored + "}");
+        SharedObject::resetCache();
+        DesktopRating r(platform, trace, {});
+        r.applicationLaunched();
+        EXPECT_EQ(r.launches(), c.after);
+        SharedObject::resetCache();
+        EXPECT_EQ(SharedObject::getLocal("tiravel_rating")->data["launches"], c.after);
+    }
+    SharedObject::resetCache();
+    SharedObject::setDirectory("");
+    fs::remove_all(dir);
+}
+
 TEST(Rating, PromptsAtTheLaunchThresholdThenAfterTheReminderDays) {
     std::string dir = fixture::tempDir("sdl-rating");
     SharedObject::resetCache();

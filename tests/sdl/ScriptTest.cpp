@@ -19,9 +19,9 @@ TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines) {
         "wait 1000\n"
         "type 12 ab\n"
         "key 13\n"
-        "key Backspace\n"
-        "shot start\n"
-        "shot sub/page.png\n");
+        "key Backspace   # a trailing comment\n"
+        "shot start\t# another\n"
+        "shot sub/page#2.png\n");
     ASSERT_EQ(cmds.size(), 11u);
     EXPECT_EQ(cmds[0].kind, Command::Tap);
     EXPECT_EQ(cmds[0].a[0], 375);
@@ -40,7 +40,7 @@ TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(cmds[7].code, 13u);
     EXPECT_EQ(cmds[8].code, 8u);
     EXPECT_EQ(cmds[9].text, "start.png");
-    EXPECT_EQ(cmds[10].text, "sub/page.png");
+    EXPECT_EQ(cmds[10].text, "sub/page#2.png");
 }
 
 TEST(Script, RefusesBadLinesNamingTheLine) {
@@ -59,6 +59,13 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"shot ../x.png\n", "inside the shots folder"},
         {"shot a/../../x.png\n", "inside the shots folder"},
         {"wait nan\n", "not a number"},
+        {"tap 3000000000 5\n", "outside -100000..100000"},
+        {"tap 1e308 5\n", "outside -100000..100000"},
+        {"move 5 -100001\n", "outside -100000..100000"},
+        {"drag 1e300 5 -1e300 5 100\n", "outside -100000..100000"},
+        {"drag 1 5 1 5 1e15\n", "beyond a day (8.64e+07 ms)"},
+        {"wait 1e15\n", "beyond a day (8.64e+07 ms)"},
+        {"tap 1 2#3\n", "not a number"},
     };
     for (auto& b : bad) {
         try {

@@ -80,6 +80,7 @@ struct Options {
     fs::path script;                                // --headless
     fs::path trace, store, shots, share;            // each passed only when set
     fs::path output;                                // a copy of what it printed, when set
+    std::vector<std::string> extra;                 // further arguments, as given
     Env env;                                        // added to (or replacing in) its environment
 };
 
@@ -98,6 +99,7 @@ inline Run runHeadless(const Options& o) {
         {"--trace", &o.trace}, {"--store", &o.store}, {"--shots", &o.shots}, {"--share", &o.share}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
+    args.insert(args.end(), o.extra.begin(), o.extra.end());
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {

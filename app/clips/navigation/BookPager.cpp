@@ -1,6 +1,5 @@
 #include "clips/navigation/BookPager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "AppClasses.h"
@@ -12,24 +11,23 @@
 
 namespace {
 
-// The pages whose clip scrolls: the long text pages and the chapter index.
-constexpr int kScrollable[] = {1,  3,  7,  9,  10, 12, 15, 18, 19, 21, 22, 25, 28, 32, 36, 40, 42, 43,
-                               44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 58, 60, 61, 62, 65, 66, 67,
-                               68, 69, 70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 82, 84, 86, 90};
-static_assert(std::size(kScrollable) == 53);
-
 int cut(double v) { return static_cast<int>(v); }
 
 }  // namespace
 
-bool BookPager::isScrollablePage(int page) {
-    return std::binary_search(std::begin(kScrollable), std::end(kScrollable), page);
+bool BookPager::pageScrolls() const {
+    const auto* page = pageClip();
+    const auto* s = page ? page->symbol() : nullptr;
+    if (!s || !s->props.is_object()) return false;
+    auto it = s->props.find("scrolls");
+    return it != s->props.end() && it->is_boolean() && it->get<bool>();
 }
 
 BookPager::BookPager(const rt::ClipInit& init) : MovieClip(init) {
+    const int pages = totalFrames();
     addFrameScript(1, [this] { arriveIndex(); });
-    for (int page = 2; page < kPageCount; ++page) addFrameScript(page, [this, page] { arrive(page); });
-    addFrameScript(kPageCount, [this] { arriveDonation(); });
+    for (int page = 2; page < pages; ++page) addFrameScript(page, [this] { arrive(); });
+    if (pages > 1) addFrameScript(pages, [this] { arriveDonation(); });
 }
 
 BookPager::~BookPager() {
@@ -42,10 +40,10 @@ void BookPager::startScrollTimer() {
     rt::Runtime::current().setTimeout(kScrollDelayMs, [this] { setClipScroll(); }, lifeToken());
 }
 
-void BookPager::arrive(int page) {
+void BookPager::arrive() {
     stop();
     Tiravel::stopAllSound();
-    if (isScrollablePage(page)) startScrollTimer();
+    if (pageScrolls()) startScrollTimer();
 }
 
 void BookPager::arriveIndex() {
@@ -58,7 +56,7 @@ void BookPager::arriveIndex() {
     _x = 0;
     _y = 0;
     wireChapterButtons();
-    startScrollTimer();
+    if (pageScrolls()) startScrollTimer();
 }
 
 void BookPager::arriveDonation() {
@@ -73,6 +71,7 @@ void BookPager::arriveDonation() {
         if (paypal) paypal->visible = false;
         if (bank) bank->visible = false;
     }
+    if (pageScrolls()) startScrollTimer();
 }
 
 void BookPager::wireChapterButtons() {
@@ -102,8 +101,8 @@ void BookPager::setScroller(rt::DisplayObject* content) {
     }
     if (!_scroller) _scroller = std::make_unique<rt::KineticScroller>();
     rt::ScrollerOptions o;
-    o.windowWidth = 750;
-    o.windowHeight = 1334;
+    o.windowWidth = Constants::STAGE_WIDTH;  // the design canvas
+    o.windowHeight = Constants::STAGE_HEIGHT;
     o.holdDistance = 10;
     o.stickToFinger = false;
     o.easeDuration = 0.5;

@@ -1,9 +1,11 @@
 #pragma once
 // The book pager (mcCon on the main screen): page n is frame n; page 1 is the
-// chapter index and page 92 the donation page. Every arrival on a page stops
-// the pager there and silences the app; the scrollable pages bind their page
-// clip (`clip`) to the pager's one kinetic scroller 50 ms later. The chapter
-// index wires its chapter buttons on every arrival on page 1.
+// chapter index and the last frame the donation page (the page count is the
+// pager's frame count, from the content). Every arrival on a page stops the
+// pager there and silences the app; a page whose clip the content marks as
+// scrolling (the page symbol's prop "scrolls": true) binds that clip (`clip`)
+// to the pager's one kinetic scroller 50 ms later. The chapter index wires its
+// chapter buttons on every arrival on page 1.
 #include <memory>
 
 #include "InstanceNames.h"
@@ -16,7 +18,6 @@ class KineticScroller;
 
 class BookPager : public rt::MovieClip {
 public:
-    static constexpr int kPageCount = 92;
     static constexpr int kScrollDelayMs = 50;
     // A chapter button released further than this (sideways, or scrolled)
     // from where it was pressed is a drag, not a choice.
@@ -25,8 +26,9 @@ public:
     explicit BookPager(const rt::ClipInit& init);
     ~BookPager() override;
 
-    // Whether the page clip of page n is bound to the scroller on arrival.
-    static bool isScrollablePage(int page);
+    // Whether the page clip shown now scrolls: its symbol's prop "scrolls" is
+    // true. No page clip, or no such prop: false.
+    bool pageScrolls() const;
 
     // How far the page clip has scrolled since the last press on it, in whole
     // units: |stY - |clip.y||, fraction cut.
@@ -60,7 +62,7 @@ public:
     int _x = 0, _y = 0;
 
 private:
-    void arrive(int page);
+    void arrive();
     void arriveIndex();
     void arriveDonation();
     void wireChapterButtons();
