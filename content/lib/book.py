@@ -481,8 +481,11 @@ class Book:
         `more` may hold input, restrict, maxChars."""
         if font not in self.fonts:
             raise BookError(f"text '{sid}': unknown font key '{font}' (one of {sorted(self.fonts)})")
-        t = {"text": text, "font": font, "size": size, "color": COLORS.get(color, color), "align": align,
+        t = {"text": str(text), "font": font, "size": size, "color": COLORS.get(color, color), "align": align,
              "direction": direction or ("rtl" if font in RTL_FONTS else "ltr")}
+        refs = getattr(text, "refs", None)   # Quranic text names the verses it was read from
+        if refs:
+            t["quran"] = list(refs)
         if width:
             t["width"] = width
         if height:

@@ -16,25 +16,20 @@ from lessons import GRID_TOP, check_ends, item_button, lesson_page, weighted_end
 
 # --- Quranic text, always read from the package
 
-PAUSE_MARKS = "\u06d6\u06d7\u06d8\u06d9\u06da\u06db\u06dc"
-
-
 def q_phrases(surah, ayah):
-    """The verse cut after every word that carries a pause mark."""
-    out, cur = [], []
-    for w in quran.words(surah, ayah):
-        cur.append(w)
-        if any(m in w for m in PAUSE_MARKS):
-            out.append(" ".join(cur))
-            cur = []
-    if cur:
-        out.append(" ".join(cur))
+    """The verse cut after every word that carries a pause sign."""
+    out, first = [], 1
+    ws = quran.words(surah, ayah)
+    for i, w in enumerate(ws, 1):
+        if any(m in w for m in quran.PAUSE_SIGNS) or i == len(ws):
+            out.append(quran.passage(surah, ayah, first, i))
+            first = i + 1
     return out
 
 
 def q_words(surah, ayah, first, last=None):
-    """Words first..last-1 of a verse (Python slice positions), joined."""
-    return " ".join(quran.words(surah, ayah)[first:last])
+    """Words first..last-1 of a verse (Python slice positions)."""
+    return quran.passage(surah, ayah, first + 1, last)
 
 
 def strip_marks(text):
@@ -43,7 +38,7 @@ def strip_marks(text):
 
 def q_from(surah, ayah, start_word_prefix, upto_mark=False, skip=0):
     """The verse from the (skip+1)-th word that begins with `start_word_prefix` on, to the verse end or,
-    with `upto_mark`, to the first pause mark after it. The prefix only finds the place; the text is the
+    with `upto_mark`, to the first pause sign after it. The prefix only finds the place; the text is the
     package's."""
     ws = quran.words(surah, ayah)
     bare = strip_marks(start_word_prefix)
@@ -54,10 +49,10 @@ def q_from(surah, ayah, start_word_prefix, upto_mark=False, skip=0):
     j = len(ws)
     if upto_mark:
         for k in range(i, len(ws)):
-            if any(m in ws[k] for m in PAUSE_MARKS):
+            if any(m in ws[k] for m in quran.PAUSE_SIGNS):
                 j = k + 1
                 break
-    return " ".join(ws[i:j])
+    return quran.passage(surah, ayah, i + 1, j)
 
 
 # --- item buttons sized to their text

@@ -128,8 +128,8 @@ def spelled(word):
 
 
 def quran_words(refs):
-    """(shown, spoken) for each (surah, verse, word index), the word as the package gives it."""
-    return [(w, spelled(w)) for w in (quran.words(s, a)[i] for s, a, i in refs)]
+    """(shown, spoken) for each (surah, verse, word index from 0), the word as the package gives it."""
+    return [(w, spelled(w)) for w in (quran.passage(s, a, i + 1, i + 1) for s, a, i in refs)]
 
 
 # Words of fatha alone (the zabar exercise).

@@ -7,10 +7,9 @@ Every Quranic word or passage on these pages is read from the Quran package by i
 verse, word positions counted from 1); only the letter pages of the standing signs (frames 30, 34,
 38) and the two leen syllables of frame 41 are written here, since they are letters, not Quran.
 
-The package writes the open (sequential) tanween with the code points of the subscript alef,
-inverted damma and fatha-with-two-dots, which Amiri Quran draws as a standing zair, an inverted
-paish and a foreign sign: on pages that teach those very signs that would mislead, so the text
-shown here maps them to the open-tanween code points the font draws as tanween.
+A word or phrase cut out of its verse leaves off the stop sign after its last word; every other
+sign stays as the package has it (the saktah always). The open tanween is shown with the code
+points that lib/quran.py gives it.
 
 A further page of a lesson ("like MAJREEEHA", "like alhamdo_mc" in the book's plan) follows the
 catalogue row it equals: the row of its form that plays no heading (MAJREEEHA2 with indicator,
@@ -26,18 +25,7 @@ from text_pages import GLYPHS, LINE, Widths, line_count
 
 # ---------------------------------------------------------------- text
 
-_OPEN_TANWEEN = str.maketrans({"\u0657": "\u08F0", "\u065E": "\u08F1", "\u0656": "\u08F2"})
 _WAQF = "\u06D6\u06D7\u06D8\u06D9\u06DA\u06DB\u06DC\u06DE\u06E9"
-
-
-def shown(text):
-    """Quranic text as the page draws it (open tanween on the code points the font knows)."""
-    return text.translate(_OPEN_TANWEEN)
-
-
-def bare(word):
-    """A single word without the stop sign that may follow it in the verse."""
-    return word.rstrip(_WAQF).replace("\u06DE", "")
 
 
 def spoken(text):
@@ -52,16 +40,13 @@ def spoken(text):
 
 
 def word(s, a, i):
-    """Word i (from 1) of verse s:a, without a stop sign."""
-    return bare(quran.words(s, a)[i - 1])
+    """Word i (from 1) of verse s:a, without a stop sign after it."""
+    return quran.passage(s, a, i, i, end_sign=False)
 
 
-def phrase(s, a, i, j=None, keep_signs=False):
-    """Words i..j (from 1) of verse s:a; the whole verse with i=None."""
-    ws = quran.words(s, a)
-    part = ws if i is None else ws[i - 1:(j or len(ws))]
-    text = " ".join(part)
-    return text if keep_signs else " ".join(bare(w) for w in text.split())
+def phrase(s, a, i=None, j=None):
+    """Words i..j (from 1) of verse s:a, without a stop sign after the last; the whole verse with i=None."""
+    return quran.passage(s, a, i or 1, j, end_sign=False)
 
 
 def q_items(refs):
@@ -69,7 +54,7 @@ def q_items(refs):
     out = []
     for r in refs:
         t = word(*r) if len(r) == 3 and r[2] is not None else phrase(*r)
-        out.append((shown(t), spoken(t)))
+        out.append((t, spoken(t)))
     return out
 
 
@@ -331,11 +316,11 @@ def pages():
     # --- chapter 13: the disjoined letters that open surahs, as they stand, then in their verse
     dj = [(2, 1, 1), (7, 1, 1), (10, 1, 1), (13, 1, 1), (19, 1, 1), (20, 1, 1), (26, 1, 1), (27, 1, 1), (36, 1, 1),
           (38, 1, 1), (40, 1, 1), (42, 2, 1), (50, 1, 1), (68, 1, 1)]
-    dj_items = [(shown(word(*r)), disjoined_spoken(word(*r))) for r in dj]
-    combined = shown(phrase(42, 1, None) + " " + phrase(42, 2, None))
+    dj_items = [(word(*r), disjoined_spoken(word(*r))) for r in dj]
+    combined = quran.join([phrase(42, 1), phrase(42, 2)])
     dj_items.append((combined, disjoined_spoken(combined)))
-    nun = phrase(68, 1, None)
-    dj_items.append((shown(nun), disjoined_spoken(word(68, 1, 1)) + " " + spoken(phrase(68, 1, 2))))
+    nun = phrase(68, 1)
+    dj_items.append((nun, disjoined_spoken(word(68, 1, 1)) + " " + spoken(phrase(68, 1, 2))))
     add(53, "naaaaaaa", "naaaaaaa", "حروفِ مقطّعات", "sndNooon", dj_items, 6607,
         indi=("sndNooonIndi", 6602, 15), layout=("grid", 2, 130, 60), form="with", heading="hurufe_mukattaaat")
 
@@ -401,24 +386,18 @@ def sign_items():
     ]
     items, caps = [], []
     for r in refs:
-        ws = quran.words(r[0], r[1])
         if len(r) == 3:
-            text = " ".join(ws[r[2]:]).replace("\u06DE", "")
-            sign = "\u06DD"
-            drawn = text + " \u06DD" + arabic_digits(r[1])
+            text = quran.passage(r[0], r[1], max(1, len(quran.words(r[0], r[1])) + r[2] + 1))
+            sign = quran.VERSE_END
+            drawn = quran.with_verse_number(text)
         else:
-            text = " ".join(ws[r[2] - 1:r[3]]).replace("\u06DE", "")
+            text = drawn = quran.passage(*r)
             sign = text[-1]
-            drawn = text
         if sign not in rules:
             raise ValueError(f"{r}: the phrase ends on no sign of the verses ({text})")
-        items.append((shown(drawn), spoken(text)))
+        items.append((drawn, spoken(text)))
         caps.append(rules[sign])
     return items, caps
-
-
-def arabic_digits(n):
-    return "".join("٠١٢٣٤٥٦٧٨٩"[int(d)] for d in str(n))
 
 
 def build(book):

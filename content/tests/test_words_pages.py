@@ -35,7 +35,7 @@ class EndFramesTest(unittest.TestCase):
 
 class TextTest(unittest.TestCase):
     def test_open_tanween_is_shown_as_tanween_not_as_the_standing_signs(self):
-        t = words45.shown(words45.phrase(17, 17, 12, 13))   # khabiran basira, with open fathatan
+        t = words45.phrase(17, 17, 12, 13)   # khabiran basira, with open fathatan
         self.assertNotIn("\u0657", t)
         self.assertIn("\u08F0", t)
 

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AppClasses.h"
-#include "Fixture.h"
-#include "Tiravel.h"
+#include "AppFixture.h"
 #include "core/Runtime.h"
 #include "core/SharedObject.h"
 
@@ -100,9 +98,6 @@ struct Book {
 class Session {
 public:
     explicit Session(const rt::Pack& pack, int startPage = 2) : t(pack, "book") {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t.registry = app::AppClasses::registry();
         t.start();
         r = t.runtime.get();
         root()->gotoAndStop(kMainFrame);
@@ -146,7 +141,8 @@ public:
         return false;
     }
 
-    fixture::TestRuntime t;
+    fixture::FreshApp fresh_;
+    fixture::AppRuntime t;
     rt::Runtime* r = nullptr;
 };
 

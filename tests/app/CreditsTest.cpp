@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "BuildSettings.h"
 #include "Constants.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "core/SharedObject.h"
 #include "ui/CreditsScreen.h"
 #include "utils/RateApplication.h"
@@ -86,14 +84,10 @@ rt::Pack creditsPack() {
 class Credits : public ::testing::Test {
 protected:
     Credits() : t(creditsPack(), "credits") {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t.registry = app::AppClasses::registry();
         t.registry.add<StillClip>("StillClip");
         t.start();
         Tiravel::ROOT = t->root();
     }
-    ~Credits() override { Tiravel::resetStatics(); }
 
     // What the document class does on GO_TO_CREDITS, minus silencing.
     CreditsScreen& open() {
@@ -109,7 +103,8 @@ protected:
     }
     std::vector<rt::FakePlatform::Call> calls(const std::string& op) { return t.fakes.platform.callsOf(op); }
 
-    fixture::TestRuntime t;
+    fixture::FreshApp fresh_;
+    fixture::AppRuntime t;
 };
 
 std::string expectedShareText() {
@@ -360,21 +355,18 @@ rt::Pack shellPack() {
 class Help : public ::testing::Test {
 protected:
     Help() : t(shellPack(), "help") {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t.registry = app::AppClasses::registry();
         t.registry.add<StillClip>("StillClip");
         t.make();
         t.start();
     }
-    ~Help() override { Tiravel::resetStatics(); }
     void tapHelp() { t->tap(650, 1230); }
     size_t overlays() {
         size_t n = 0;
         for (auto& c : t->root()->children()) n += dynamic_cast<CreditsScreen*>(c.get()) != nullptr;
         return n;
     }
-    fixture::TestRuntime t;
+    fixture::FreshApp fresh_;
+    fixture::AppRuntime t;
 };
 
 }  // namespace

@@ -1,13 +1,10 @@
 // The donation form and the bank-details panel.
 #include <gtest/gtest.h>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "BuildSettings.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "clips/navigation/mcBankDetails.h"
 #include "clips/navigation/mcPaypal.h"
-#include "core/SharedObject.h"
 #include "utils/LinkOpener.h"
 
 using fixture::PackBuilder;
@@ -49,9 +46,6 @@ rt::Pack donationPack() {
 class Donation : public ::testing::Test {
 protected:
     Donation() : t(donationPack(), "donation") {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t.registry = app::AppClasses::registry();
         t.start();
         form = t->root()->child<mcPaypal>("mcPopup");
         bank = t->root()->child<mcBankDetails>("mcPopup2");
@@ -68,7 +62,8 @@ protected:
                settings::PAYPAL_HOSTED_BUTTON_ID + "&on0=Donate%20amount&os0=" + os0 + "&currency_code=USD _top";
     }
 
-    fixture::TestRuntime t;
+    fixture::FreshApp fresh_;
+    fixture::AppRuntime t;
     mcPaypal* form = nullptr;
     mcBankDetails* bank = nullptr;
 };

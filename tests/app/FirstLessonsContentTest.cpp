@@ -8,14 +8,11 @@
 #include <filesystem>
 #include <set>
 
-#include "AppClasses.h"
-#include "Fixture.h"
-#include "Tiravel.h"
+#include "AppFixture.h"
 #include "clips/navigation/BookPager.h"
 #include "content/PackLoader.h"
 #include "core/KineticScroller.h"
 #include "core/Runtime.h"
-#include "core/SharedObject.h"
 
 namespace {
 
@@ -34,10 +31,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(built_) << "the content tool failed; see " << *dir_ << ".log";
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t = std::make_unique<fixture::TestRuntime>(rt::loadPack(*dir_), "lessons");
-        t->registry = app::AppClasses::registry();
+        t = std::make_unique<fixture::AppRuntime>(rt::loadPack(*dir_), "lessons");
         t->start();
         r = t->runtime.get();
         r->root()->gotoAndStop(std::string("main"));
@@ -66,7 +60,8 @@ protected:
 
     static std::string* dir_;
     static bool built_;
-    std::unique_ptr<fixture::TestRuntime> t;
+    fixture::FreshApp fresh_;
+    std::unique_ptr<fixture::AppRuntime> t;
     rt::Runtime* r = nullptr;
 };
 std::string* FirstLessons::dir_ = nullptr;

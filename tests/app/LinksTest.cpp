@@ -6,14 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "BuildSettings.h"
 #include "Constants.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "clips/navigation/mcIcon.h"
 #include "core/ImageLoader.h"
-#include "core/SharedObject.h"
 #include "utils/LinkOpener.h"
 
 using fixture::PackBuilder;
@@ -74,20 +71,15 @@ rt::Pack linksPack() {
 
 class Links : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-    }
-    void TearDown() override { Tiravel::resetStatics(); }
-    std::unique_ptr<fixture::TestRuntime> start(const std::string& platform, rt::Pack pack = linksPack()) {
-        auto t = std::make_unique<fixture::TestRuntime>(std::move(pack), "links");
-        t->registry = app::AppClasses::registry();
+    std::unique_ptr<fixture::AppRuntime> start(const std::string& platform, rt::Pack pack = linksPack()) {
+        auto t = std::make_unique<fixture::AppRuntime>(std::move(pack), "links");
         t->fakes.platform.platformName = platform;
         t->make();
         Constants constants;  // applies the iOS values, as at start-up
         t->start();
         return t;
     }
+    fixture::FreshApp fresh_;
 };
 
 }  // namespace

@@ -17,10 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "Constants.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "clips/navigation/BarBgBookRow.h"
 #include "clips/navigation/mcBookMe.h"
 #include "clips/navigation/mcPageDialog.h"
@@ -115,24 +113,25 @@ inline nlohmann::json marksJson(size_t count, const std::vector<int>& marked) {
 class NavBook {
 public:
     explicit NavBook(int ribbonFrames = 2) : t(makeBook(ribbonFrames), "nav") {}
-    ~NavBook() { rt::SharedObject::setFaultHook({}); }
 
     // Writes the store file as an earlier run would have left it.
     void seedStore(const nlohmann::json& data) {
         std::ofstream(storeFile(t.storeDir)) << data.dump();
     }
     void start() {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        t.registry = app::AppClasses::registry();
+        launch();
+        r->advance(100);
+    }
+    // Launched onto the main screen, before its 50 ms wiring.
+    void launch() {
         t.start();
         r = t.runtime.get();
         r->root()->gotoAndStop(kMainFrame);
-        r->advance(100);
     }
     // The app killed and launched again on the same store.
     void restart() {
         t.runtime.reset();
+        fixture::FreshApp::relaunch();
         start();
     }
 
@@ -199,7 +198,8 @@ public:
         r->tick();
     }
 
-    fixture::TestRuntime t;
+    fixture::FreshApp fresh_;
+    fixture::AppRuntime t;
     rt::Runtime* r = nullptr;
 };
 

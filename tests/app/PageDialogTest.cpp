@@ -105,12 +105,7 @@ TEST(PageDialog, BackdropClosesItAndTheTextIsKept) {
 
 TEST(PageDialog, DoesNothingBeforeItsWiring) {
     NavBook run;
-    Tiravel::resetStatics();
-    rt::SharedObject::resetCache();
-    run.t.registry = app::AppClasses::registry();
-    run.t.start();
-    run.r = run.t.runtime.get();
-    run.root()->gotoAndStop(navfx::kMainFrame);
+    run.launch();
     EXPECT_FALSE(run.dialog()->visible);
 
     run.dialog()->visible = true;

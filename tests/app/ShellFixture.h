@@ -14,10 +14,8 @@
 #include <set>
 #include <string>
 
-#include "AppClasses.h"
+#include "AppFixture.h"
 #include "Constants.h"
-#include "Fixture.h"
-#include "Tiravel.h"
 #include "clips/navigation/BookPager.h"
 #include "commons/events/TouchToolEvent.h"
 #include "commons/utils/TouchTool.h"
@@ -189,24 +187,11 @@ inline rt::Pack buildPack(const Layout& l) {
 // Starts from a fresh launch: statics and the store cache reset.
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override { fresh(); }
-    void TearDown() override {
-        rt::SharedObject::setFaultHook({});
-        if (t) t->runtime.reset();
-        t.reset();
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-    }
-    static void fresh() {
-        Tiravel::resetStatics();
-        rt::SharedObject::resetCache();
-        rt::SharedObject::setFaultHook({});
-    }
+    static void fresh() { fixture::FreshApp::relaunch(); }
 
     void build(const Layout& l = {}) {
         layout = l;
-        t = std::make_unique<fixture::TestRuntime>(buildPack(l), "shell");
-        t->registry = app::AppClasses::registry();
+        t = std::make_unique<fixture::AppRuntime>(buildPack(l), "shell");
         t->registry.add<RestingTrack>("RestingTrack");
         t->make();
     }
@@ -273,8 +258,9 @@ protected:
         return it != so->data.end() && it->is_string() ? it->get<std::string>() : "";
     }
 
+    fixture::FreshApp fresh_;
     Layout layout;
-    std::unique_ptr<fixture::TestRuntime> t;
+    std::unique_ptr<fixture::AppRuntime> t;
 };
 
 }  // namespace shellfx
