@@ -126,24 +126,25 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
     return grid(n, cols, w, h, gap_x=gap, gap_y=gap, left=20)
 
 
-def needed_heights(book, items, w, size, min_h, captions=False):
-    """Each item's button height on a plate `w` wide: `min_h` or more, as the program wraps its text."""
+def text_heights(book, items, w, size):
+    """The height each item's text needs on a plate `w` wide, as the program wraps it."""
     widths = Widths(book.fonts["arabic"])
     widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
-    return [max(min_h, round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40))
-            + (44 if captions else 0) for text, _ in items]
+    return [round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40)
+            for text, _ in items]
 
 
 def column_rects(book, items, size, captions=False, gap=CELL_GAP, min_h=110):
     """One item per row across the page; the button's height follows the text as the program wraps it."""
     w = STAGE_W - 40
-    return grid(len(items), 1, w, needed_heights(book, items, w, size, min_h, captions), gap_y=gap, left=20)
+    heights = [max(min_h, t) + (44 if captions else 0) for t in text_heights(book, items, w, size)]
+    return grid(len(items), 1, w, heights, gap_y=gap, left=20)
 
 
-def wrapped_grid_rects(book, items, cols, h, size, gap=CELL_GAP):
-    """grid_rects whose rows grow where an item's text wraps onto more lines than `h` holds."""
+def wrapped_grid_rects(book, items, cols, h, size, captions=False, gap=CELL_GAP):
+    """grid_rects whose rows grow where an item's text (and its caption) needs more than `h`."""
     w = (STAGE_W - 40 - (cols - 1) * gap) // cols
-    need = needed_heights(book, items, w, size, h)
+    need = [max(h, t + (44 if captions else 0)) for t in text_heights(book, items, w, size)]
     rows = [max(need[i:i + cols]) for i in range(0, len(items), cols)]
     return grid(len(items), cols, w, rows, gap_x=gap, gap_y=gap, left=20)
 
@@ -347,7 +348,7 @@ def pages():
     sp_caps = ["امالہ", "اشمام", "تسہیل", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "س پڑھیں", "س پڑھیں",
                "ص یا س", "ضَعف / ضُعف", "ہمزۂ وصل"]
     add(56, "mcmajreeha", "mcmajreeha", "چند خاص قاعدے", "sndTamaam", q_items(special), 6487,
-        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 150, 52), form="with", heading="kuch_cheeje",
+        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 176, 52), form="with", heading="kuch_cheeje",
         captions=sp_caps)
     add(57, "MAJREEEHA", "MAJREEEHA", "زائد الف", "sndAfaimmataa",
         q_items([(3, 144, 10, 11), (2, 259, 19), (18, 23, 3), (27, 21, 5), (2, 5, 1), (49, 11, 37)]), 4222,
@@ -419,7 +420,7 @@ def build_page(book, p):
         rects, size = grid_rects(len(items), 5, 116, gap=22), 64
     elif kind == "grid":
         _, cols, h, size = p["layout"]
-        rects = wrapped_grid_rects(book, items, cols, h, size)
+        rects = wrapped_grid_rects(book, items, cols, h, size, captions=bool(caps))
     else:
         size, min_h, gap = (list(p["layout"][1:]) + [110, CELL_GAP])[:3]
         rects = column_rects(book, items, size, captions=bool(caps), gap=gap, min_h=min_h)
