@@ -109,7 +109,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    rt::Pack pack;
+    // The pack is never freed: it lives as long as the process, and freeing
+    // its many small parts would only delay the exit.
+    static rt::Pack* const packStore = new rt::Pack();
+    rt::Pack& pack = *packStore;
     try {
         pack = rt::loadPack(content);
     } catch (const rt::PackError& e) {

@@ -1,13 +1,19 @@
 #include "content/PackLoader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -106,8 +112,8 @@ template <class J> struct NlValue {
     std::uint64_t u64() const { return v->template get<std::uint64_t>(); }
     double f64() const { return v->template get<double>(); }
     size_t size() const { return v->size(); }
-    std::optional<NlValue> find(const char* key) const {
-        auto it = v->find(key);
+    std::optional<NlValue> find(std::string_view key) const {
+        auto it = v->find(std::string(key));
         if (it == v->end()) return std::nullopt;
         return NlValue{&*it};
     }
@@ -157,7 +163,7 @@ struct SjValue {
             default: return 0;
         }
     }
-    std::optional<SjValue> find(const char* key) const {
+    std::optional<SjValue> find(std::string_view key) const {
         auto r = e.at_key(key);  // an error for a missing key, or when e is not an object
         if (r.error()) return std::nullopt;
         return SjValue{r.value_unsafe()};
@@ -216,9 +222,9 @@ template <class V> std::string describe(const V& v) {
 
 // ---- typed reads: each names the field when the value has the wrong type ----
 
-template <class V> std::optional<V> member(const V& obj, const char* key) { return obj.find(key); }
+template <class V> std::optional<V> member(const V& obj, std::string_view key) { return obj.find(key); }
 
-template <class V> V need(const V& obj, const char* key, const Ctx& c) {
+template <class V> V need(const V& obj, std::string_view key, const Ctx& c) {
     std::optional<V> v = obj.find(key);
     if (!v) fail(c.at(key), "missing");
     return *v;
@@ -273,11 +279,11 @@ template <class V> Color asColor(const V& v, const Ctx& c) {
     return *col;
 }
 
-template <class V> int optInt(const V& o, const char* k, const Ctx& c, int def) {
+template <class V> int optInt(const V& o, std::string_view k, const Ctx& c, int def) {
     auto v = member(o, k);
     return v ? asInt(*v, c.at(k)) : def;
 }
-template <class V> double optNumber(const V& o, const char* k, const Ctx& c, double def) {
+template <class V> double optNumber(const V& o, std::string_view k, const Ctx& c, double def) {
     auto v = member(o, k);
     return v ? asNumber(*v, c.at(k)) : def;
 }
@@ -285,11 +291,11 @@ template <class V> std::string optString(const V& o, const char* k, const Ctx& c
     auto v = member(o, k);
     return std::string(v ? asString(*v, c.at(k)) : def);
 }
-template <class V> bool optBool(const V& o, const char* k, const Ctx& c, bool def) {
+template <class V> bool optBool(const V& o, std::string_view k, const Ctx& c, bool def) {
     auto v = member(o, k);
     return v ? asBool(*v, c.at(k)) : def;
 }
-template <class V> Color optColor(const V& o, const char* k, const Ctx& c, Color def) {
+template <class V> Color optColor(const V& o, std::string_view k, const Ctx& c, Color def) {
     auto v = member(o, k);
     return v ? asColor(*v, c.at(k)) : def;
 }
@@ -335,7 +341,7 @@ constexpr unsigned kImage = 1u << unsigned(SymbolKind::Image);
 // The symbol fields that belong to some kinds only; giving one to another
 // kind is a mistake in the content (it would be silently lost).
 struct KindField {
-    const char* name;
+    std::string_view name;
     unsigned kinds;
 };
 constexpr KindField kKindFields[] = {
@@ -443,6 +449,73 @@ private:
     std::unordered_map<std::string, int> fds_;  // a folder's fd, or minus the errno of opening it
 };
 
+// Checks the headers of a pack's sound files. With many files, worker threads
+// take them in turn while the caller goes on reading the book; the answer is
+// the first file in the book's order that fails, whatever order they ran in.
+class SoundChecks {
+public:
+    SoundChecks() = default;
+    SoundChecks(const SoundChecks&) = delete;
+    SoundChecks& operator=(const SoundChecks&) = delete;
+    ~SoundChecks() { join(); }
+
+    // A file `name` in the folder `dirFd`, or in a folder that could not be
+    // opened (dirFd -1, dirErrno why).
+    void add(int dirFd, int dirErrno, std::string name) { items_.push_back({dirFd, dirErrno, std::move(name)}); }
+
+    void start() {
+        results_.assign(items_.size(), SoundFile::Ok);
+        started_ = true;
+        if (items_.size() < kFilesPerWorker) return;
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t workers = std::min({kMaxWorkers, cores - 1, items_.size() / kFilesPerWorker});
+        try {
+            for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // no thread to be had: finish() checks what is left
+        }
+    }
+
+    // Checks what no worker has taken, waits for the workers, and gives the
+    // index of the first file that fails and how, or nothing.
+    std::optional<std::pair<size_t, SoundFile>> finish() {
+        if (!started_) start();
+        work();
+        join();
+        for (size_t i = 0; i < results_.size(); ++i)
+            if (results_[i] != SoundFile::Ok) return std::pair{i, results_[i]};
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t kFilesPerWorker = 64, kMaxWorkers = 4;
+
+    struct Item {
+        int dirFd;
+        int dirErrno;
+        std::string name;
+    };
+
+    void work() {
+        for (size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < items_.size();) {
+            const Item& it = items_[i];
+            results_[i] = it.dirFd >= 0 ? checkSoundFile(it.dirFd, it.name.c_str())
+                        : it.dirErrno == ENOENT || it.dirErrno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
+        }
+    }
+
+    void join() {
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+    }
+
+    std::vector<Item> items_;
+    std::vector<SoundFile> results_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> workers_;
+    bool started_ = false;
+};
+
 // ---- the book ----
 
 template <class V>
@@ -473,39 +546,69 @@ public:
         }
 
         if (auto f = member(j_, "fonts")) readFonts(asObject(*f, top.at("fonts")));
-        if (auto s = member(j_, "sounds")) readSounds(asObject(*s, top.at("sounds")));
+        // The sound files are checked beside the reading of the rest; a fault
+        // found there is reported before any found later in the book.
+        try {
+            if (auto s = member(j_, "sounds")) readSounds(asObject(*s, top.at("sounds")));
+            if (checkFiles_) sounds_.start();
+            readTheRest(top);
+        } catch (const PackError&) {
+            finishSounds();
+            throw;
+        }
+        finishSounds();
+        return std::move(pack_);
+    }
+
+private:
+    void readTheRest(const Ctx& top) {
         if (auto i = member(j_, "images")) readImages(asObject(*i, top.at("images")));
 
         const V symbols = asObject(need(j_, "symbols", top), top.at("symbols"));
         if (symbols.size() == 0) fail(top.at("symbols"), "the book has no symbols");
-        std::vector<std::pair<SymbolDef*, V>> order;
+        std::vector<std::pair<Node*, V>> order;
         order.reserve(symbols.size());
-        auto hint = pack_.symbols.end();
         ids_.reserve(symbols.size());
+        auto hint = pack_.symbols.end();
+        bool sorted = true;  // whether the text lists the ids in the map's order
         symbols.members([&](std::string_view id, V v) {
             if (id.empty()) fail(top.at("symbols"), "a symbol id must not be empty");
             // Ids usually come in order: the hint makes each insertion constant time.
+            if (!order.empty() && !(order.back().first->def->id < id)) sorted = false;
             hint = pack_.symbols.try_emplace(hint, std::string(id));
             hint->second.id = hint->first;
-            ids_.emplace(hint->first, Node{&hint->second});
-            order.emplace_back(&hint->second, v);
+            Node* node = &ids_.emplace(id, Node{&hint->second}).first->second;
+            order.emplace_back(node, v);
             ++hint;
         });
 
         pack_.root = asString(need(j_, "root", top), top.at("root"));
         if (!isSymbol(pack_.root)) fail(top.at("root"), "unknown symbol " + inQuotes(pack_.root));
 
-        for (auto& [def, v] : order) readSymbol(v, *def);
+        for (auto& [node, v] : order) readSymbol(v, *node);
 
-        const SymbolDef& root = pack_.symbols[pack_.root];
+        const SymbolDef& root = *ids_.find(pack_.root)->second.def;
         if (root.kind != SymbolKind::Clip)
             fail(top.at("root"), inQuotes(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
 
-        checkCycles();
-        return std::move(pack_);
+        std::vector<Node*> byId;
+        byId.reserve(order.size());
+        if (sorted) {
+            for (auto& [node, v] : order) byId.push_back(node);
+        } else {
+            for (auto& [id, def] : pack_.symbols) byId.push_back(&ids_.find(id)->second);
+        }
+        checkCycles(byId);
     }
 
-private:
+    void finishSounds() {
+        if (auto bad = sounds_.finish()) {
+            const auto& [key, file] = soundFiles_[bad->first];
+            const Ctx c = Ctx::of("sound", key);
+            soundFault(*file, bad->second, c.at("file"));
+        }
+    }
+
     fs::path inPack(const std::string& file) const {
         fs::path p(file);
         if (p.is_relative()) p = fs::path(pack_.dir) / p;
@@ -523,21 +626,20 @@ private:
     }
 
     // A sound's file must exist and begin as a sound the mixer decodes: a
-    // sound that cannot play would leave its page silent.
-    void checkSound(const std::string& file, const Ctx& c) {
+    // sound that cannot play would leave its page silent. Queued here,
+    // checked by sounds_.
+    void checkSound(std::string_view key, const std::string& file) {
         if (!checkFiles_) return;
         std::string name;
         const int dir = folders_.of(file, name);
-        const SoundFile check = dir >= 0 ? checkSoundFile(dir, name.c_str())
-                              : errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
-        switch (check) {
-            case SoundFile::Ok: return;
-            case SoundFile::Missing: notFound(file, c);
-            case SoundFile::Unreadable:
-                fail(c, inQuotes(file) + " cannot be read (" + inPack(file).string() + ")");
-            case SoundFile::NotSound:
-                fail(c, inQuotes(file) + " is not a WAV, Ogg Vorbis or Ogg Opus sound (" + inPack(file).string() + ")");
-        }
+        sounds_.add(dir, dir >= 0 ? 0 : errno, std::move(name));
+        soundFiles_.emplace_back(key, &file);
+    }
+
+    [[noreturn]] void soundFault(const std::string& file, SoundFile fault, const Ctx& c) const {
+        if (fault == SoundFile::Missing) notFound(file, c);
+        if (fault == SoundFile::Unreadable) fail(c, inQuotes(file) + " cannot be read (" + inPack(file).string() + ")");
+        fail(c, inQuotes(file) + " is not a WAV, Ogg Vorbis or Ogg Opus sound (" + inPack(file).string() + ")");
     }
 
     void readFonts(V fonts) {
@@ -562,8 +664,8 @@ private:
             checkNotEmpty(s.file, c.at("file"));
             s.duration = asNumber(need(o, "duration", c), c.at("duration"));
             checkNotNegative(s.duration, c.at("duration"));
-            checkSound(s.file, c.at("file"));
             hint = pack_.sounds.insert_or_assign(hint, std::string(key), std::move(s));
+            checkSound(key, hint->second.file);
             ++hint;
         });
     }
@@ -586,13 +688,15 @@ private:
 
     enum class Mark : unsigned char { New, Open, Done };
     struct Node {
-        const SymbolDef* def;
-        Mark mark = Mark::New;  // for the walk that looks for cycles
+        SymbolDef* def;
+        Mark mark = Mark::New;     // for the walk that looks for cycles
+        size_t firstKid = 0;       // its children's nodes: kids_[firstKid, firstKid + def->children.size())
     };
 
     bool isSymbol(const std::string& id) const { return ids_.find(id) != ids_.end(); }
 
-    void readSymbol(V v, SymbolDef& s) {
+    void readSymbol(V v, Node& node) {
+        SymbolDef& s = *node.def;
         const Ctx c = Ctx::of("symbol", s.id);
         const V o = asObject(v, c);
 
@@ -609,9 +713,9 @@ private:
                 fail(c.at(f.name), std::string("not used by a ") + kindName(s.kind) + " symbol");
 
         switch (s.kind) {
-            case SymbolKind::Clip: readClip(o, c, s); break;
+            case SymbolKind::Clip: readClip(o, c, node); break;
             case SymbolKind::Button:
-                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
+                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node);
                 break;
             case SymbolKind::Shape:
                 if (auto sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
@@ -626,7 +730,8 @@ private:
         if (auto p = member(o, "props")) s.props = p->toJson();
     }
 
-    void readClip(V o, const Ctx& c, SymbolDef& s) {
+    void readClip(V o, const Ctx& c, Node& node) {
+        SymbolDef& s = *node.def;
         s.className = optString(o, "class", c, "");
         s.frames = optInt(o, "frames", c, 1);
         if (s.frames < 1) fail(c.at("frames"), "must be 1 or more, got " + num(s.frames));
@@ -643,7 +748,7 @@ private:
             });
         }
 
-        if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), s);
+        if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node);
 
         if (auto a = member(o, "audio")) {
             const Ctx ac = c.at("audio");
@@ -670,15 +775,19 @@ private:
         if (from > to) fail(c, "from " + num(from) + " is after to " + num(to));
     }
 
-    void readChildren(V v, const Ctx& cc, SymbolDef& s) {
+    void readChildren(V v, const Ctx& cc, Node& node) {
+        SymbolDef& s = *node.def;
         const V list = asArray(v, cc);
         s.children.reserve(list.size());
+        node.firstKid = kids_.size();
         list.elements([&](size_t i, V item) {
             const Ctx pc = cc.idx(i);
             const V o = asObject(item, pc);
             Placement p;
             p.symbol = asString(need(o, "symbol", pc), pc.at("symbol"));
-            if (!isSymbol(p.symbol)) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
+            auto kid = ids_.find(p.symbol);
+            if (kid == ids_.end()) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
+            kids_.push_back(&kid->second);
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
             p.x = optNumber(o, "x", pc, p.x);
@@ -838,14 +947,13 @@ private:
     // A symbol that contains itself, directly or through others, would be
     // instantiated forever. Depth-first walk without recursion, so that a long
     // chain of nested symbols cannot exhaust the stack.
-    void checkCycles() {
+    void checkCycles(const std::vector<Node*>& byId) {
         struct Step {
             Node* node;
             size_t next;
         };
         std::vector<Step> stack;
-        for (auto& [id, def] : pack_.symbols) {
-            Node* start = &ids_.find(id)->second;
+        for (Node* start : byId) {
             if (start->mark != Mark::New) continue;
             stack.push_back({start, 0});
             start->mark = Mark::Open;
@@ -858,7 +966,7 @@ private:
                     continue;
                 }
                 size_t index = top.next++;
-                Node* child = &ids_.find(sym.children[index].symbol)->second;
+                Node* child = kids_[top.node->firstKid + index];
                 if (child->mark == Mark::Open) {
                     std::string path;
                     bool in = false;
@@ -882,7 +990,14 @@ private:
     bool checkFiles_;
     Folders folders_;
     Pack pack_;
-    std::unordered_map<std::string_view, Node> ids_;  // every symbol by its id
+    // Every symbol by its id (the document's own text of it), and the nodes
+    // of every symbol's children, each symbol's in one run.
+    std::unordered_map<std::string_view, Node> ids_;
+    std::vector<Node*> kids_;
+    // The sound files in the book's order, with their sounds' keys; checked
+    // by sounds_, declared last so that its workers end first.
+    std::vector<std::pair<std::string_view, const std::string*>> soundFiles_;
+    SoundChecks sounds_;
 };
 
 template <class J> Pack parseAny(const J& j, const std::string& dir, bool checkFiles) {
@@ -937,6 +1052,7 @@ struct PathStep {
 // book's lists of symbols and sounds) through a hash set.
 class DuplicateKeys {
 public:
+    // Throws the PackError that names the first key given twice.
     void check(simdjson::dom::element e) { walk(e); }
 
 private:
@@ -1127,8 +1243,36 @@ Pack parseText(std::string_view text, bool padded, const std::string& dir, bool 
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
         return parseTextSlowly(text, dir, checkFiles);
-    DuplicateKeys().check(root);
-    return BookReader<SjValue>(SjValue{root}, dir, checkFiles).read();
+    // Keys given twice are looked for on a thread of their own while the book
+    // is read; such a key is reported before any other fault, as the text
+    // would show it first.
+    std::exception_ptr duplicate;
+    auto lookForDuplicates = [&] {
+        try {
+            DuplicateKeys().check(root);
+        } catch (...) {
+            duplicate = std::current_exception();
+        }
+    };
+    std::thread walker;
+    try {
+        walker = std::thread(lookForDuplicates);
+    } catch (const std::system_error&) {
+        lookForDuplicates();  // no thread to be had
+    }
+    auto joined = [&] {
+        if (walker.joinable()) walker.join();
+        if (duplicate) std::rethrow_exception(duplicate);
+    };
+    Pack pack;
+    try {
+        pack = BookReader<SjValue>(SjValue{root}, dir, checkFiles).read();
+    } catch (...) {
+        joined();
+        throw;
+    }
+    joined();
+    return pack;
 }
 
 }  // namespace

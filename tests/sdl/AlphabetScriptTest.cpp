@@ -1,5 +1,5 @@
 // End to end: the real program, headless, on the built book, driven by
-// tests/e2e/alphabet_letters.script; its trace must show the tapped letters
+// tests/scripts/alphabet_letters.script; its trace must show the tapped letters
 // sounding, repeating, and the pointer going on in silence after the pause.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(AlphabetScript, TappedLettersSoundRepeatAndStopAtPause) {
     ASSERT_TRUE(std::filesystem::exists(e2e::packPath() / "book.json")) << "the content pack is not built";
     e2e::ScratchDir dir("alphabet-e2e");
     e2e::Options o;
-    o.script = std::filesystem::path(TIRAVEL_SOURCE_DIR) / "tests/e2e/alphabet_letters.script";
+    o.script = std::filesystem::path(TIRAVEL_SOURCE_DIR) / "tests/scripts/alphabet_letters.script";
     o.trace = dir / "trace.txt";
     o.shots = dir.path();
     o.store = dir / "store";

@@ -33,10 +33,10 @@ protected:
 
     // Runs the program headless on `script` over the pack in `content`.
     e2e::Run run(const fs::path& content, const std::string& script, const e2e::Env& env = {}) {
-        writeFile(work / "script.txt", script);
+        writeFile(work / "run.script", script);
         e2e::Options o;
         o.content = content;
-        o.script = work / "script.txt";
+        o.script = work / "run.script";
         o.trace = work / "trace.txt";
         o.shots = work / "shots";
         o.store = work / "store";
@@ -179,7 +179,7 @@ TEST_F(EndToEnd, RefusesABadScriptBeforeStarting) {
     fs::path pack = makePack(work / "pack", false);
     e2e::Run r = run(pack, "wait 10\nshot ../../escape.png\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("script.txt:2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("run.script:2"), std::string::npos) << r.output;
     EXPECT_TRUE(r.trace.empty());
 }
 

@@ -14,9 +14,9 @@ TEST(HeadlessTiming, OneLinePerTickWithClockTimesAndPage) {
     if (!e2e::programAndPackBuilt()) GTEST_SKIP() << "the program or the content pack is not built";
     e2e::ScratchDir work{"timing"};
     // The start screen, play (the chapter index, page 1), then the next button (page 2).
-    e2e::writeFile(work / "script.txt", "wait 200\ntap 375 750\nwait 300\ntap 67 1260\nwait 200\n");
+    e2e::writeFile(work / "run.script", "wait 200\ntap 375 750\nwait 300\ntap 67 1260\nwait 200\n");
     e2e::Options o;
-    o.script = work / "script.txt";
+    o.script = work / "run.script";
     o.trace = work / "trace.txt";
     o.store = work / "store";
     o.extra = {"--timing", (work / "timing.txt").string()};

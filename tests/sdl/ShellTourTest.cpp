@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ShellTour, StartScreenToTheBookAndBackAndTheLanguageSurvivesARestart) {
-    fs::path tour = fs::path(TIRAVEL_SOURCE_DIR) / "tests/sdl/scripts/shell_tour.txt";
+    fs::path tour = fs::path(TIRAVEL_SOURCE_DIR) / "tests/scripts/shell_tour.script";
     e2e::Run tourRun = run(tour, "tour");
     ASSERT_EQ(tourRun.status, 0) << tourRun.output;
     auto trace = lines(tourRun.trace);
