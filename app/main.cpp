@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
 
     std::vector<rt::headless::Command> commands;
     if (opt.headless) {
+        rt::headless::HeadlessRunner::catchStopSignals();
         try {
             commands = rt::headless::loadScript(script);
         } catch (const std::exception& e) {
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
                 return 2;
             }
-            return runner.run(commands) == 0 ? 0 : 1;
+            return runner.run(commands);
         }
         return host.runWindow();
     } catch (const std::exception& e) {

@@ -58,14 +58,34 @@ bool Host::init(std::string& error) {
         // the environment picks a driver (SDL_AUDIODRIVER=disk writes a file).
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // SIGTERM and SIGINT are the headless runner's to handle.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // Asked for by name (SDL_VIDEODRIVER), any driver is taken as it is.
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    bool driverAsked = askedDriver && *askedDriver;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const char* noDisplay =
+        "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set, or no display "
+        "answers). Run the window under a virtual display with `xvfb-run -a tiravel`, or without a window with "
+        "`tiravel --headless SCRIPT`; SDL_VIDEODRIVER picks a video driver by name.";
+    bool needDisplay = !options_.headless && !driverAsked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL could not start: ") + SDL_GetError();
+        error = needDisplay ? std::string(noDisplay) + " (SDL: " + SDL_GetError() + ")"
+                            : std::string("SDL could not start: ") + SDL_GetError();
         return false;
     }
     sdlUp_ = true;
+    if (needDisplay) {
+        // SDL falls back on drivers that show nothing when there is no
+        // display; a window nobody can see would run unseen for ever.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+            error = noDisplay;
+            return false;
+        }
+    }
     bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
