@@ -11,11 +11,11 @@ from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, B
 CELL = 140
 BTN = 120
 GRID_TOP = 255
-TITLE_Y = 84
+TITLE_Y = 78
+TITLE_H = 112
 TITLE_W = 540   # left of the shell's bookmark controls at the top right
 ALIF_CELL = 126   # the alphabet page's 34 letters: 5 across, 7 down
 ALIF_BTN = 110
-GLYPH_LIFT = 0.45
 
 
 def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
@@ -46,8 +46,9 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
                                         rect(0, -60, STAGE_W, 300, fill="darkGreen", radius=60)]))
     if title:
+        # The box is tall enough for the ligature of the blessing after the Prophet's name.
         page.place(book.caption(f"{sid}_title", title, font="urdu", size=46, color="white", width=TITLE_W,
-                                height=100), y=TITLE_Y)
+                                height=TITLE_H), y=TITLE_Y)
     page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=24, color="gold", width=TITLE_W), y=192)
     return page
 
@@ -67,7 +68,7 @@ def item_button(book, sid, text, w, h, size, color="ink", box=None, middle=True,
     if note:
         ntext, nsize, ncolor, (nx, ny, nw, nh) = note
         b.place(book.text(f"{sid}_note", ntext, font="urdu", size=nsize, color=ncolor, align="center",
-                          width=nw, height=nh), x=nx, y=ny)
+                          width=nw, height=nh, valign="middle"), x=nx, y=ny)
     return b
 
 

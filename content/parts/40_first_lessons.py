@@ -10,7 +10,7 @@ are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif
 """
 import catalogue
 from book import STAGE_W, polygon, rect
-from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GLYPH_LIFT, GRID_TOP, TITLE_W, TITLE_Y, cells, indicator,
+from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GRID_TOP, TITLE_H, TITLE_W, TITLE_Y, cells, indicator,
                      item_button, page_art, recitation)
 
 # --- the letters: (shown, spoken name in Arabic)
@@ -100,7 +100,7 @@ def build_random_letters(book):
                           stroke_width=4))
     for n, (text, _) in enumerate(LETTERS, 1):
         tile.place(book.caption(f"mcLetterTile_{n}", text, font="arabic", size=72, color="ink", width=BTN,
-                                height=BTN), frm=n, to=n, y=-round(72 * GLYPH_LIFT))
+                                height=BTN, valign="middle"), frm=n, to=n)
 
     page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
     alim = book.clip("mcRandomAlim_grid")
@@ -152,7 +152,7 @@ def build_joined_page(book):
     # The heading clip: the title fades in over ten frames, then the whole board is recited.
     head = book.clip("shape244", frames=10)
     title = book.caption("shape244_title", "حروفِ مرکبات", font="urdu", size=46, color="white",
-                         width=TITLE_W, height=100)
+                         width=TITLE_W, height=TITLE_H)
     for f in range(1, 11):
         head.place(title, "title", frm=f, to=f, y=TITLE_Y, alpha=round(f / 10, 2))
     page.place(head, "heading")

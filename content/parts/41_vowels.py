@@ -362,7 +362,7 @@ def build(book):
              ("بَا  بِیْ  بُوْ\nتَا  تِیْ  تُوْ\nثَا  ثِیْ  ثُوْ",
               "بَا، بِي، بُو، تَا، تِي، تُو، ثَا، ثِي، ثُو")]
     vowel_page(book, 16, "mcHurufeMadda", "mcHurufeMadda", "حروفِ مدّہ", "Madd letters", madda,
-               "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 380], size=60, gap_y=40,
+               "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 420], size=60, gap_y=40,
                heading="jazm_ki_pahchan_head")
 
     # frame 17: jazm: a letter with jazm after alif with each vowel

@@ -22,6 +22,7 @@ import catalogue
 import quran
 from book import STAGE_W
 from lessons import grid, item_button, lesson_page, weighted_ends
+from text_pages import GLYPHS, LINE, Widths, line_count
 
 # ---------------------------------------------------------------- text
 
@@ -115,16 +116,10 @@ def partner_ends(ends, last, first_diff=None):
 CELL_GAP = 18
 
 
-def arabic_width(text, size):
-    """A rough drawn width of Arabic text: the letters, not the signs."""
-    letters = sum(1 for c in text if "\u0621" <= c <= "\u064A" or c in "\u0671\u06CC\u06A9\u06C1")
-    return letters * size * 0.62 + text.count(" ") * size * 0.3
-
-
 def button(book, sid, text, w, h, size, caption=None):
     """An item button; a caption (the rule the item shows) takes the plate's lower 44 units."""
     text_h = h - (44 if caption else 0)
-    note = (caption, 22, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
+    note = (caption, 20, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
     return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note)
 
 
@@ -134,12 +129,27 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
     return grid(n, cols, w, h, gap_x=gap, gap_y=gap, left=20)
 
 
-def column_rects(items, size, captions=False, gap=CELL_GAP, min_h=110):
-    """One item per row across the page; the button's height follows the wrapped text."""
+def text_heights(book, items, w, size):
+    """The height each item's text needs on a plate `w` wide, as the program wraps it."""
+    widths = Widths(book.fonts["arabic"])
+    widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
+    return [round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40)
+            for text, _ in items]
+
+
+def column_rects(book, items, size, captions=False, gap=CELL_GAP, min_h=110):
+    """One item per row across the page; the button's height follows the text as the program wraps it."""
     w = STAGE_W - 40
-    heights = [max(min_h, round(max(1, math.ceil(arabic_width(text, size) / (w - 60))) * size * 1.7 + 24))
-               + (44 if captions else 0) for text, _ in items]
+    heights = [max(min_h, t) + (44 if captions else 0) for t in text_heights(book, items, w, size)]
     return grid(len(items), 1, w, heights, gap_y=gap, left=20)
+
+
+def wrapped_grid_rects(book, items, cols, h, size, captions=False, gap=CELL_GAP):
+    """grid_rects whose rows grow where an item's text (and its caption) needs more than `h`."""
+    w = (STAGE_W - 40 - (cols - 1) * gap) // cols
+    need = [max(h, t + (44 if captions else 0)) for t in text_heights(book, items, w, size)]
+    rows = [max(need[i:i + cols]) for i in range(0, len(items), cols)]
+    return grid(len(items), cols, w, rows, gap_x=gap, gap_y=gap, left=20)
 
 
 # The pointer runs in the gap under its item, nearer to it than to the row below.
@@ -290,7 +300,7 @@ def pages():
         indi=("sndAbBaAbbaIndi", 9938, 2), layout=("grid", 3, 120, 54), form="with", heading="tashdeed")
     fatiha = [(1, a, None) for a in range(1, 7)] + [(1, 7, 1, 4), (1, 7, 5, 7), (1, 7, 8, 9)]
     add(49, "alhamdo_mc", "alhamdo_mc", "سورۃ الفاتحہ: مشق", "sndPage31", q_items(fatiha), 8106,
-        layout=("column", 34, 84, 10), heading="Musk", fixed={1: 1285})
+        layout=("column", 32, 80, 10), heading="Musk", fixed={1: 1285})
 
     # --- chapter 12: noon ghunna
     add(50, "mc_MUNWAN", "mc_MUNWAN", "نون غنّہ", "sndMuwwa",
@@ -341,7 +351,7 @@ def pages():
     sp_caps = ["امالہ", "اشمام", "تسہیل", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "س پڑھیں", "س پڑھیں",
                "ص یا س", "ضَعف / ضُعف", "ہمزۂ وصل"]
     add(56, "mcmajreeha", "mcmajreeha", "چند خاص قاعدے", "sndTamaam", q_items(special), 6487,
-        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 150, 52), form="with", heading="kuch_cheeje",
+        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 176, 52), form="with", heading="kuch_cheeje",
         captions=sp_caps)
     add(57, "MAJREEEHA", "MAJREEEHA", "زائد الف", "sndAfaimmataa",
         q_items([(3, 144, 10, 11), (2, 259, 19), (18, 23, 3), (27, 21, 5), (2, 5, 1), (49, 11, 37)]), 4222,
@@ -416,10 +426,10 @@ def build_page(book, p):
         rects, size = grid_rects(len(items), 5, 116, gap=22), 64
     elif kind == "grid":
         _, cols, h, size = p["layout"]
-        rects = grid_rects(len(items), cols, h)
+        rects = wrapped_grid_rects(book, items, cols, h, size, captions=bool(caps))
     else:
         size, min_h, gap = (list(p["layout"][1:]) + [110, CELL_GAP])[:3]
-        rects = column_rects(items, size, captions=bool(caps), gap=gap, min_h=min_h)
+        rects = column_rects(book, items, size, captions=bool(caps), gap=gap, min_h=min_h)
 
     def make_button(k, item, r):
         return button(book, f"{sid}_btns_{k}", item[0], r[2], r[3], size, caps[k - 1] if caps else None)
