@@ -175,30 +175,33 @@ def weighted_ends(last, weights, fixed=None, bounds=None):
     2 for the first, up to end k) takes its weight's share of the frames. `fixed` maps segment numbers
     (from 1) to ends that stand as given; the segments between them share what lies between.
     `bounds` (first_min, first_max, span_min, span_max) keeps the first end and the other segments'
-    lengths within those frames."""
+    lengths within those frames (None: no bound)."""
     n = len(weights)
     fixed = dict(fixed or {})
     fixed[n] = last
     inf = float("inf")
-    first_min, first_max, span_min, span_max = bounds or (-inf, inf, -inf, inf)
+    first_min, first_max, span_min, span_max = (
+        default if b is None else b for b, default in zip(bounds or (None,) * 4, (-inf, inf, -inf, inf)))
     ends = [0] * n
     prev_k, prev_f = 0, 1
     for k in sorted(fixed):
         f = fixed[k]
         run = range(prev_k, k)
-        if bounds:
-            # the first segment's length is its end less frame 1
-            lo = [first_min - 1 if j == 0 else span_min for j in run]
-            hi = [first_max - 1 if j == 0 else span_max for j in run]
-            acc = float(prev_f)
-            for j, s in zip(run, _shares(f - prev_f, weights[prev_k:k], lo, hi)):
-                acc += s
-                ends[j] = round(acc)
-        else:
-            total, acc = sum(weights[prev_k:k]), 0.0
+        # the first segment's length is its end less frame 1
+        lo = [first_min - 1 if j == 0 else span_min for j in run]
+        hi = [first_max - 1 if j == 0 else span_max for j in run]
+        total = sum(weights[prev_k:k])
+        shares = [(f - prev_f) * weights[j] / total for j in run]
+        if all(a <= x <= b for x, a, b in zip(shares, lo, hi)):
+            acc = 0.0
             for j in run:
                 acc += weights[j]
                 ends[j] = round(prev_f + (f - prev_f) * acc / total)
+        else:
+            acc = float(prev_f)
+            for j, x in zip(run, _shares(f - prev_f, weights[prev_k:k], lo, hi)):
+                acc += x
+                ends[j] = round(acc)
         ends[k - 1] = f
         prev_k, prev_f = k, f
     check_ends(ends, n, last)

@@ -18,6 +18,7 @@ namaz5_mc without), so that a page on leen letters does not open with the headin
 import math
 import re
 
+import catalogue
 import quran
 from book import STAGE_W
 from lessons import grid, item_button, lesson_page, weighted_ends
@@ -84,10 +85,12 @@ def disjoined_spoken(text):
 
 # ---------------------------------------------------------------- end frames
 
-def spoken_ends(last, items, fixed=None):
+def spoken_ends(last, items, fixed=None, first=None):
     """Rising end frames up to `last`, one per item, each segment sized to its item's spoken length;
-    `fixed` maps segment numbers (from 1) to end frames that must stand as given."""
-    return weighted_ends(last, [1.0 + len(spoken) / 14.0 for _, spoken in items], fixed)
+    `fixed` maps segment numbers (from 1) to end frames that must stand as given, `first` is the
+    (lowest, highest) frame of the first end."""
+    bounds = tuple(first) + (None, None) if first else None
+    return weighted_ends(last, [1.0 + len(spoken) / 14.0 for _, spoken in items], fixed, bounds)
 
 
 def partner_ends(ends, last, first_diff=None):
@@ -149,7 +152,8 @@ def wrapped_grid_rects(book, items, cols, h, size, captions=False, gap=CELL_GAP)
     return grid(len(items), cols, w, rows, gap_x=gap, gap_y=gap, left=20)
 
 
-POINTER = {"dot": 16, "inset": 14, "below": 9}
+# The pointer runs in the gap under its item, nearer to it than to the row below.
+POINTER = {"dot": 16, "inset": 14, "below": CELL_GAP // 2 - 2}
 
 
 # ---------------------------------------------------------------- headings
@@ -197,7 +201,7 @@ def pages():
 
     # --- chapter 6: standing zabar
     rule = q_items([(1, 3, 1), (1, 2, 4), (1, 4, 1)])
-    add(29, "khadaZabarRule", "alhamdo_mc", "کھڑا زبر", "mcHeadSndkaha", rule, [187, 846, 1011],
+    add(29, "khadaZabarRule", "alhamdo_mc", "کھڑا زبر", "mcHeadSndkaha", rule, catalogue.ends("mcHeadSndkaha"),
         layout=("grid", 1, 170, 80))
     add(30, "khada_zabar_clip", "khada_zabar_clip", "کھڑا زبر", "khada_zabar_idica",
         letter_items("\u0670", "َا"), 7561, layout=("letters",), heading="khadazabar", heading_first=True)
@@ -253,8 +257,7 @@ def pages():
              (83, 28, 1), (84, 25, 8), (87, 17, 2), (88, 6, 1), (88, 17, 5), (95, 8, 1), (96, 9, 1), (97, 1, 4),
              (88, 25, 2)]
     add(42, "leenAuBau", "MAJREEEHA", "حروفِ لین", "sndAuBau", q_items(auBau),
-        [167, 448, 706, 968, 1239, 1509, 1787, 2058, 2330, 2584, 2854, 3118, 3376, 3639, 3909, 4188, 4433,
-         4718, 5113, 5458, 5977, 6393, 6704, 7026, 7373, 7672, 7971, 8315, 8626, 8907, 9192, 9534, 9876],
+        catalogue.ends("sndAuBau"),
         forms=["stopAll"] + ["plain"] + ["stopAll"] * 30 + ["plain"],
         indi=("sndAuBauIndi", 8781, 2), layout=("grid", 3, 120, 50))
     add(43, "leenNooruhum", "MAJREEEHA", "حروفِ لین", "sndNooruhum",
@@ -413,7 +416,10 @@ def build_page(book, p):
     n, sid, items = p["frame"], p["sid"], p["items"]
     ends = p["ends"]
     if isinstance(ends, int):
-        ends = spoken_ends(ends, items, p.get("fixed"))
+        # the first end within the bounds of both tracks of the page
+        tracks = [p["track"]] + ([p["indi"][0]] if p["indi"] else [])
+        first = (max(catalogue.first_end(t)[0] for t in tracks), min(catalogue.first_end(t)[1] for t in tracks))
+        ends = spoken_ends(ends, items, p.get("fixed"), first)
     kind = p["layout"][0]
     caps = p["captions"]
     if kind == "letters":
