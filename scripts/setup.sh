@@ -6,10 +6,11 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 PKGS=(build-essential cmake ninja-build pkg-config python3
-      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev
       nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-hosny-amiri fonts-noto-core fonts-noto-extra fonts-dejavu-core
-      espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig)
+      espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig
+      libharfbuzz-bin)
 # Node and npm come from Debian's packages unless the machine has npm already.
 NODE_PKGS=(nodejs npm)
 # Every program the build, the content tool, the tests and scripts/run.sh call.
@@ -18,7 +19,7 @@ NODE_PKGS=(nodejs npm)
 # package into PKGS.
 PROGRAMS=(cc c++ cmake ninja pkg-config python3 pyflakes3
           espeak-ng sox soxi fc-match node npm
-          convert xvfb-run Xvfb xauth)
+          convert compare montage hb-shape xvfb-run Xvfb xauth)
 if [ "${1:-}" = "--list" ]; then
   printf 'package %s\n' "${PKGS[@]}" "${NODE_PKGS[@]}"
   printf 'program %s\n' "${PROGRAMS[@]}"

@@ -166,6 +166,8 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
         while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000 && !stopSignal()) SDL_Delay(10);
         SDL_Delay(100);
     }
+    // The audio output file ends where the script stopped, on the virtual clock.
+    host_.audio().finishFile();
     if (int sig = stopSignal()) {
         host_.trace().line(std::string("script stopped: signal ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : std::to_string(sig)) +
                            " (" + num(double(rt.tickCount())) + " ticks)");

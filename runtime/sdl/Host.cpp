@@ -57,7 +57,8 @@ bool Host::init(std::string& error) {
         // No window, whatever the environment says; audio to nowhere unless
         // the environment picks a driver (SDL_AUDIODRIVER=disk writes a file).
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // With an output file the sound is mixed here, so the device is the dummy.
+        setenv("SDL_AUDIODRIVER", "dummy", options_.audioOut.empty() ? 0 : 1);
         // SIGTERM and SIGINT are the headless runner's to handle.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
@@ -160,7 +161,23 @@ bool Host::init(std::string& error) {
     audio_ = std::make_unique<SdlAudio>(pack_, trace_);
     if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels);
     else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
+    audio_->setBudget(options_.soundBudget, options_.soundIdle);
     if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
+    if (!options_.audioOut.empty()) {
+        std::string why;
+        if (!options_.headless) {
+            error = "an audio output file is written by headless runs only";
+            return false;
+        }
+        if (!audio_->isOpen()) {
+            error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
+            return false;
+        }
+        if (!audio_->mixToFile(options_.audioOut, why)) {
+            error = why;
+            return false;
+        }
+    }
 
     PlatformOptions po;
     po.headless = options_.headless;

@@ -79,7 +79,7 @@ struct Options {
     fs::path program = programPath();
     fs::path content = packPath();                  // --content
     fs::path script;                                // --headless
-    fs::path trace, store, shots, share;            // each passed only when set
+    fs::path trace, store, shots, share, audioOut;  // each passed only when set
     fs::path output;                                // a copy of what it printed, when set
     std::vector<std::string> extra;                 // further arguments, as given
     Env env;                                        // added to (or replacing in) its environment
@@ -103,7 +103,8 @@ inline Run runHeadless(const Options& o) {
     std::vector<std::string> args = {o.program.string(), "--content", o.content.string()};
     if (o.headless) args.insert(args.end(), {"--headless", o.script.string()});
     const std::pair<const char*, const fs::path*> optional[] = {
-        {"--trace", &o.trace}, {"--store", &o.store}, {"--shots", &o.shots}, {"--share", &o.share}};
+        {"--trace", &o.trace}, {"--store", &o.store},   {"--shots", &o.shots},
+        {"--share", &o.share}, {"--audio-out", &o.audioOut}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
     args.insert(args.end(), o.extra.begin(), o.extra.end());
