@@ -32,6 +32,8 @@ const char* kUsage =
     "  --share DIR        where shares are written (default: $TIRAVEL_SHARE_DIR, else\n"
     "                     <store>/share)\n"
     "  --window WxH       the window's first size (default 450x800)\n"
+    "  --audio-out FILE   headless: mix the sound into a WAV file on the virtual\n"
+    "                     clock (16-bit, the mixer's rate and channels)\n"
     "  --help             this text\n";
 
 // "WIDTHxHEIGHT", each 50..10000, and nothing else.
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         else if (a == "--timing") timing = value("--timing");
         else if (a == "--store") opt.storeDir = value("--store");
         else if (a == "--share") opt.shareDir = value("--share");
+        else if (a == "--audio-out") opt.audioOut = value("--audio-out");
         else if (a == "--platform") {
             opt.platform = value("--platform");
             if (opt.platform != "iOS" && opt.platform != "Android") {
@@ -95,12 +98,17 @@ int main(int argc, char** argv) {
         }
     }
     opt.headless = !script.empty();
+    if (!opt.audioOut.empty() && !opt.headless) {
+        std::fprintf(stderr, "tiravel: --audio-out needs --headless (a window plays to the sound card)\n");
+        return 2;
+    }
     opt.rating.googlePlayDetails = settings::GOOGLE_PLAY_DETAILS;
     opt.rating.appStorePrefix = settings::APP_STORE_APP_PREFIX;
     if (content.empty()) content = defaultContent();
 
     std::vector<rt::headless::Command> commands;
     if (opt.headless) {
+        rt::headless::HeadlessRunner::catchStopSignals();
         try {
             commands = rt::headless::loadScript(script);
         } catch (const std::exception& e) {
@@ -141,7 +149,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
                 return 2;
             }
-            return runner.run(commands) == 0 ? 0 : 1;
+            return runner.run(commands);
         }
         return host.runWindow();
     } catch (const std::exception& e) {

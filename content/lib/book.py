@@ -519,9 +519,12 @@ class Book:
     def caption(self, sid, text, font="latin", size=36, color="ink", width=0, height=0, align="center",
                 **more):
         """A caption text; with a width, centred in it. Height defaults to what the script needs
-        (Nastaliq stands tall)."""
+        (Nastaliq stands tall). A caption with a box height stands in the box's middle by its ink,
+        whatever room its font's line box leaves above and below the glyphs."""
         if width and not height:
             height = round(size * (2.2 if font == "urdu" else 1.9 if font == "arabic" else 1.5))
+        if height:
+            more.setdefault("valign", "middle")
         return self.text(sid, text, font=font, size=size, color=color, align=align, width=width,
                          height=height, **more)
 
@@ -536,13 +539,11 @@ class Book:
         if icon:
             b.place(self.shape(f"{sid}_icon", icon))
         if caption:
-            cap = self.caption(f"{sid}_cap", caption, font=font, size=size, color=color, width=w)
-            th = cap.data["text"]["height"]
-            # The renderers set a line from the top of its box; Nastaliq's tall ascent leaves the
-            # glyphs low, Devanagari's high. Centre what the eye sees.
-            nudge = {"urdu": -0.33, "hindi": 0.2}.get(font, 0) * size
-            y = caption_y if caption_y is not None else (h - th) / 2 + nudge
-            b.place(cap, y=round(y, 1))
+            # The caption stands in the plate's middle by its ink, or in its own line box from
+            # `caption_y` down (under an icon).
+            cap = self.caption(f"{sid}_cap", caption, font=font, size=size, color=color, width=w,
+                               height=0 if caption_y is not None else h)
+            b.place(cap, y=caption_y or 0)
         return b
 
     def label_clip(self, cls):

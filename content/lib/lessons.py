@@ -11,11 +11,11 @@ from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, B
 CELL = 140
 BTN = 120
 GRID_TOP = 255
-TITLE_Y = 84
+TITLE_Y = 78
+TITLE_H = 112
 TITLE_W = 540   # left of the shell's bookmark controls at the top right
 ALIF_CELL = 126   # the alphabet page's 34 letters: 5 across, 7 down
 ALIF_BTN = 110
-GLYPH_LIFT = 0.45
 
 
 def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
@@ -46,8 +46,9 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
                                         rect(0, -60, STAGE_W, 300, fill="darkGreen", radius=60)]))
     if title:
+        # The box is tall enough for the ligature of the blessing after the Prophet's name.
         page.place(book.caption(f"{sid}_title", title, font="urdu", size=46, color="white", width=TITLE_W,
-                                height=100), y=TITLE_Y)
+                                height=TITLE_H), y=TITLE_Y)
     page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=24, color="gold", width=TITLE_W), y=192)
     return page
 
@@ -67,7 +68,7 @@ def item_button(book, sid, text, w, h, size, color="ink", box=None, middle=True,
     if note:
         ntext, nsize, ncolor, (nx, ny, nw, nh) = note
         b.place(book.text(f"{sid}_note", ntext, font="urdu", size=nsize, color=ncolor, align="center",
-                          width=nw, height=nh), x=nx, y=ny)
+                          width=nw, height=nh, valign="middle"), x=nx, y=ny)
     return b
 
 
@@ -173,30 +174,33 @@ def weighted_ends(last, weights, fixed=None, bounds=None):
     2 for the first, up to end k) takes its weight's share of the frames. `fixed` maps segment numbers
     (from 1) to ends that stand as given; the segments between them share what lies between.
     `bounds` (first_min, first_max, span_min, span_max) keeps the first end and the other segments'
-    lengths within those frames."""
+    lengths within those frames (None: no bound)."""
     n = len(weights)
     fixed = dict(fixed or {})
     fixed[n] = last
     inf = float("inf")
-    first_min, first_max, span_min, span_max = bounds or (-inf, inf, -inf, inf)
+    first_min, first_max, span_min, span_max = (
+        default if b is None else b for b, default in zip(bounds or (None,) * 4, (-inf, inf, -inf, inf)))
     ends = [0] * n
     prev_k, prev_f = 0, 1
     for k in sorted(fixed):
         f = fixed[k]
         run = range(prev_k, k)
-        if bounds:
-            # the first segment's length is its end less frame 1
-            lo = [first_min - 1 if j == 0 else span_min for j in run]
-            hi = [first_max - 1 if j == 0 else span_max for j in run]
-            acc = float(prev_f)
-            for j, s in zip(run, _shares(f - prev_f, weights[prev_k:k], lo, hi)):
-                acc += s
-                ends[j] = round(acc)
-        else:
-            total, acc = sum(weights[prev_k:k]), 0.0
+        # the first segment's length is its end less frame 1
+        lo = [first_min - 1 if j == 0 else span_min for j in run]
+        hi = [first_max - 1 if j == 0 else span_max for j in run]
+        total = sum(weights[prev_k:k])
+        shares = [(f - prev_f) * weights[j] / total for j in run]
+        if all(a <= x <= b for x, a, b in zip(shares, lo, hi)):
+            acc = 0.0
             for j in run:
                 acc += weights[j]
                 ends[j] = round(prev_f + (f - prev_f) * acc / total)
+        else:
+            acc = float(prev_f)
+            for j, x in zip(run, _shares(f - prev_f, weights[prev_k:k], lo, hi)):
+                acc += x
+                ends[j] = round(acc)
         ends[k - 1] = f
         prev_k, prev_f = k, f
     check_ends(ends, n, last)

@@ -5,10 +5,13 @@ weighted by what each item says.
 Quranic phrases come from lib/quran.py (verse text split at its pause marks or by word positions).
 """
 import math
+import os
+import subprocess
+import tempfile
 import unicodedata
 
 import quran
-from book import SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP
+from book import SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP, BookError
 from lessons import GRID_TOP, check_ends, item_button, lesson_page, weighted_ends
 
 # --- Quranic text, always read from the package
@@ -58,10 +61,11 @@ MARGIN = 24
 GAP = 14
 ROW_GAP = 30          # room for the pointer under a row
 PAD = 26              # inner margin of a button, each side
-LINE = 2.35           # Amiri Quran's line step, in font sizes
-GLYPHS = 1.35         # the height a line of vowelled text takes on the plate, in font sizes
-ADVANCE = 0.33        # mean advance of a letter, in font sizes
+LINE = 2.45           # Amiri Quran's line step, in font sizes (its line height)
+GLYPHS = 1.5          # the height a line of vowelled text takes on the plate, in font sizes
 NOTE_H = 40
+MEASURE_PX = 100      # texts are shaped once at this size; widths scale with the size
+WIDTH_SLACK = 1.03    # rounding of the program's shaping at other sizes
 
 
 def base_len(text):
@@ -69,8 +73,61 @@ def base_len(text):
     return sum(1 for c in text if not unicodedata.category(c).startswith("M"))
 
 
-def text_width(text, size):
-    return base_len(text) * ADVANCE * size
+class Widths:
+    """Widths of texts in the Quran font as the program draws them: shaped by HarfBuzz (hb-shape,
+    the shaper the program's text engine uses), in font sizes."""
+
+    def __init__(self, font_file):
+        self.font_file = font_file
+        self.known = {}
+
+    def add(self, texts):
+        self.known.setdefault("", 0)
+        todo = sorted({t for t in texts if t not in self.known})
+        if not todo:
+            return
+        if any("\n" in t for t in todo):
+            raise BookError("a text of an item button holds a line break; give it as one line")
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("\n".join(todo) + "\n")
+            path = f.name
+        try:
+            r = subprocess.run(["hb-shape", f"--font-size={MEASURE_PX}", "--no-glyph-names", "--no-clusters",
+                                "--direction=rtl", "--script=Arab",
+                                f"--text-file={path}", self.font_file],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=False)
+        except FileNotFoundError:
+            raise BookError("measuring text: the program 'hb-shape' is not installed (libharfbuzz-bin)")
+        finally:
+            os.unlink(path)
+        rows = r.stdout.splitlines()
+        if r.returncode != 0 or len(rows) != len(todo):
+            raise BookError(f"measuring text with hb-shape failed ({r.returncode}): {r.stderr.strip()}")
+        for t, row in zip(todo, rows):
+            # Glyphs read "gid@dx,dy+advance" (or "gid+advance"), the advance in pixels at MEASURE_PX.
+            self.known[t] = sum(int(g.split("+")[1]) for g in row.strip("[]").split("|") if "+" in g)
+
+    def of(self, text, size):
+        self.add([text])
+        return self.known[text] * size / MEASURE_PX * WIDTH_SLACK
+
+
+def line_count(widths, text, size, box_w):
+    """How many lines the program's text engine breaks `text` into in a box `box_w` wide: greedily at
+    spaces, a word wider than the box standing alone."""
+    words = text.split(" ")
+    space = widths.of(" ", size)
+    lines, cur = 1, None
+    for w in words:
+        ww = widths.of(w, size)
+        if cur is None:
+            cur = ww
+        elif cur + space + ww <= box_w:
+            cur += space + ww
+        else:
+            lines += 1
+            cur = ww
+    return lines
 
 
 class Item:
@@ -92,13 +149,13 @@ def as_items(seq):
     return out
 
 
-def flow(items, size, cols, top, min_h=None):
+def flow(items, size, cols, top, widths, min_h=None):
     """Places items right to left in rows of `cols` columns; an item takes as many columns as its
     text needs, and wraps onto more lines when wider than the row. Returns [(x, y, w, h, lines)]."""
     inner = STAGE_W - 2 * MARGIN
     col_w = (inner - (cols - 1) * GAP) / cols
     lh = LINE * size
-    min_h = min_h or round(GLYPHS * size + 36)
+    min_h = min_h or round(GLYPHS * size + 40)
     boxes, row, y = [], [], top
 
     def close_row():
@@ -118,11 +175,11 @@ def flow(items, size, cols, top, min_h=None):
 
     taken = 0
     for i, it in enumerate(items):
-        need = text_width(it.shown, size) + 2 * PAD
+        need = widths.of(it.shown, size) + 2 * PAD
         span = min(cols, max(1, math.ceil((need + GAP) / (col_w + GAP) - 1e-6)))
         w = span * col_w + (span - 1) * GAP
-        lines = max(1, math.ceil((text_width(it.shown, size) - 1e-6) / (w - 2 * PAD)))
-        h = max(min_h, (lines - 1) * lh + GLYPHS * size + 36 + (NOTE_H if it.note else 0))
+        lines = line_count(widths, it.shown, size, text_box_w(w))
+        h = max(min_h, (lines - 1) * lh + GLYPHS * size + 40 + (NOTE_H if it.note else 0))
         if taken + span > cols:
             close_row()
             taken = 0
@@ -133,15 +190,17 @@ def flow(items, size, cols, top, min_h=None):
     return [b[1:] for b in boxes], y - ROW_GAP
 
 
-def text_button(book, sid, item, w, h, size, lines):
-    """A text page's item button: its lines of text lifted to the plate's middle, the note under them."""
+def text_button(book, sid, item, w, h, size):
+    """A text page's item button: its lines of text in the middle of the plate above the note, the
+    note under them."""
     note_h = NOTE_H if item.note else 0
-    lh = LINE * size
-    # Amiri Quran's line box is tall, its glyphs sit low in it: lift them to the plate's middle.
-    y = (h - note_h) / 2 - 1.16 * size - (lines - 1) * lh / 2
     note = (item.note, 20, "green", (10, h - NOTE_H - 12, w - 20, NOTE_H + 8)) if item.note else None
-    return item_button(book, sid, item.shown, w, h, size, box=(PAD - 4, round(y), w - 2 * PAD + 8, round(lines * lh)),
-                       middle=False, note=note)
+    return item_button(book, sid, item.shown, w, h, size, box=(PAD - 4, 0, text_box_w(w), h - note_h), note=note)
+
+
+def text_box_w(w):
+    """The width of the text's box on a plate `w` wide."""
+    return w - 2 * PAD + 8
 
 
 # --- track ends
@@ -173,8 +232,10 @@ def text_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi=N
     until the items stand above the toolbar."""
     items = as_items(items)
     scroll = frame in SCROLLABLE_FRAMES
+    widths = Widths(book.fonts["arabic"])
+    widths.add([w for it in items for w in it.shown.split(" ")] + [it.shown for it in items] + [" "])
     while True:
-        boxes, bottom = flow(items, size, cols, top, min_h)
+        boxes, bottom = flow(items, size, cols, top, widths, min_h)
         if scroll or bottom <= TOOLBAR_TOP - 12 or size <= 24:
             break
         size -= 2
@@ -182,7 +243,7 @@ def text_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi=N
     rects = [b[:4] for b in boxes]
 
     def button(n, _, r):
-        return text_button(book, f"{sid}_b{n}", items[n - 1], r[2], r[3], size, boxes[n - 1][4])
+        return text_button(book, f"{sid}_b{n}", items[n - 1], r[2], r[3], size)
 
     pairs = [(it.shown, it.spoken) for it in items]
     return lesson_page(book, frame, sid, cls, title, subtitle, pairs, track, ends, rects, button,

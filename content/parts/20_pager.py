@@ -66,7 +66,7 @@ def build_index(book, pager):
         b.place(book.caption(f"btnChapter{ch}_num", str(ch), font="latin", size=40, color="white", width=92,
                              height=60), x=582, y=30)
         b.place(book.text(f"btnChapter{ch}_ur", CHAPTER_NAMES_UR[ch], font="urdu", size=34, color="ink",
-                          align="right", width=530, height=76), x=36, y=0)
+                          align="right", width=530, height=80, valign="middle"), x=36, y=0)
         b.place(book.text(f"btnChapter{ch}_en", LESSON_TITLES[CHAPTER_FRAMES[ch]], font="latin", size=22,
                           color="grey", align="right", width=530, height=32), x=36, y=80)
         rows.place(b, f"btn{ch}", y=(ch - 1) * ROW_H)
@@ -94,8 +94,11 @@ def placeholder_page(book, n):
     h = LONG_PAGE_H if long else STAGE_H
     shapes = [rect(0, 0, STAGE_W, h, fill="paper"),
               rect(40, 60, STAGE_W - 80, 300, fill="lightGreen", radius=40, stroke="green", stroke_width=4)]
-    # Grey lines where the lesson's rows will stand, down to the end of the page.
-    y = 420
+    # Grey lines where the lesson's rows will stand, down to the end of the page, under the chapter's
+    # name where the page opens a chapter.
+    ch = chapter_of(n)
+    opens = ch is not None and CHAPTER_FRAMES[ch] == n
+    y = 520 if opens else 420
     while y + 90 < h - (STAGE_H - TOOLBAR_TOP):
         shapes.append(rect(70, y, STAGE_W - 140, 70, fill="lightGrey", radius=20))
         y += 110
@@ -105,8 +108,7 @@ def placeholder_page(book, n):
                             width=STAGE_W), y=70)
     page.place(book.caption(f"{sid}_title", LESSON_TITLES.get(n, ""), font="latin", size=36, color="ink",
                             width=STAGE_W - 100), x=50, y=250)
-    ch = chapter_of(n)
-    if ch is not None and CHAPTER_FRAMES[ch] == n:
+    if opens:
         page.place(book.caption(f"{sid}_chapter", CHAPTER_NAMES_UR[ch], font="urdu", size=40,
                                 color="darkGreen", width=STAGE_W - 140), x=70, y=420)
     return page

@@ -8,8 +8,9 @@ a recording content/recordings/<track>_<k>.wav wins over the synthesised speech.
 Letters 1 to 30 of mcAlifSnd are the letters dealt to the tiles of the game page; segments 31 to 34
 are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif maqsura.
 """
+import catalogue
 from book import STAGE_W, polygon, rect
-from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GLYPH_LIFT, GRID_TOP, TITLE_W, TITLE_Y, cells, indicator,
+from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GRID_TOP, TITLE_H, TITLE_W, TITLE_Y, cells, indicator,
                      item_button, page_art, recitation)
 
 # --- the letters: (shown, spoken name in Arabic)
@@ -24,11 +25,9 @@ EXTRA_ITEMS = [("لا", "لَامْ أَلِفْ"), ("ة", "تَاءْ مَرْ�
                ("ى", "أَلِفْ مَقْصُورَةْ")]
 ALPHABET_ITEMS = LETTERS + EXTRA_ITEMS  # 34 items, one per segment
 
-ALIF_ENDS = [81, 212, 342, 480, 619, 747, 902, 1050, 1192, 1344, 1488, 1622, 1771, 1927, 2091, 2229, 2384,
-             2521, 2674, 2817, 2959, 3105, 3249, 3386, 3528, 3671, 3804, 3941, 4077, 4236, 4469, 4670, 4872,
-             5201]
+ALIF_ENDS = catalogue.ends("mcAlifSnd")
 # The circle ends segments 33 and 34 earlier than the voice does.
-CIRCLE_ENDS = ALIF_ENDS[:32] + [4808, 5137]
+CIRCLE_ENDS = catalogue.ends("mcAlifCircle")
 
 # Letters with dots: the dotted letters, then groups that differ only by their dots.
 DOTS_ITEMS = [
@@ -48,7 +47,7 @@ JOINED_ITEMS = [
     ("شم", "شِينْ مِيمْ"), ("صف", "صَادْ فَاءْ"), ("طب", "طَاءْ بَاءْ"), ("عم", "عَيْنْ مِيمْ"),
     ("فن", "فَاءْ نُونْ"), ("قل", "قَافْ لَامْ"),
 ]
-JOINED_ENDS = [227, 524, 875, 1131, 1374, 1707, 2016, 2331, 2669, 3020, 3386, 3752, 4094, 4433]
+JOINED_ENDS = catalogue.ends("mcSnd2Sakal")
 
 # Heading sounds (Urdu stand-ins for the teacher's headings).
 HEADINGS = {
@@ -80,11 +79,12 @@ def build_alphabet_page(book):
     for i, ((text, _), (x, y, _, _)) in enumerate(zip(ALPHABET_ITEMS, rects)):
         con.place(item_button(book, f"btnAlif{i + 1}", text, ALIF_BTN, ALIF_BTN, 64), f"btn{i + 1}", x=x, y=y)
 
-    # The circle: a dot that runs right to left in the gap under the letter of the segment. It
-    # stands below the letters, so that a tap always reaches the letter it is on.
+    # The circle: a dot that runs right to left in the gap under the letter of the segment, nearer
+    # to it than to the row below. It stands below the letters, so that a tap always reaches the
+    # letter it is on.
     letters = [(x, y, ALIF_BTN, ALIF_BTN) for x, y, _, _ in rects]
     circle = indicator(book, "mcAlifCircle", letters, CIRCLE_ENDS, "gamePage", dot=16, inset=10,
-                       below=(ALIF_CELL - ALIF_BTN) // 2)
+                       below=(ALIF_CELL - ALIF_BTN) // 2 - 2)
     page.place(circle, "mcIndicator")
     page.place(con, "mcBtnCon")
 
@@ -100,7 +100,7 @@ def build_random_letters(book):
                           stroke_width=4))
     for n, (text, _) in enumerate(LETTERS, 1):
         tile.place(book.caption(f"mcLetterTile_{n}", text, font="arabic", size=72, color="ink", width=BTN,
-                                height=BTN), frm=n, to=n, y=-round(72 * GLYPH_LIFT))
+                                height=BTN, valign="middle"), frm=n, to=n)
 
     page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
     alim = book.clip("mcRandomAlim_grid")
@@ -152,7 +152,7 @@ def build_joined_page(book):
     # The heading clip: the title fades in over ten frames, then the whole board is recited.
     head = book.clip("shape244", frames=10)
     title = book.caption("shape244_title", "حروفِ مرکبات", font="urdu", size=46, color="white",
-                         width=TITLE_W, height=100)
+                         width=TITLE_W, height=TITLE_H)
     for f in range(1, 11):
         head.place(title, "title", frm=f, to=f, y=TITLE_Y, alpha=round(f / 10, 2))
     page.place(head, "heading")

@@ -15,9 +15,10 @@ and stretches the rest to its own last end, so the two part more on every segmen
 """
 import random
 
+import catalogue
 import quran
 from book import STAGE_W, ellipse
-from lessons import grid, item_button, lesson_page, spread_ends
+from lessons import grid, item_button, lesson_page, spread_ends, weighted_ends
 
 # --- letters: (shown, Arabic letter for the syllable's sound, spoken name). The Quran font has no
 # Urdu kaf, heh or yeh barree: kaf and heh are shown in their Arabic form, yeh in the dotless form.
@@ -200,7 +201,8 @@ GAP = 28            # between rows: room for the indicator's dot under each item
 LEGEND_H = 96       # the zabar page's legend of the blue letters, under its items
 
 
-POINTER = {"dot": 18, "inset": 12, "below": GAP // 2}
+# The pointer runs in the gap under its item, nearer to it than to the row below.
+POINTER = {"dot": 18, "inset": 12, "below": GAP // 2 - 2}
 
 
 def vowel_page(book, frame, sid, cls, title, subtitle, items, track, ends, *, cols, w, h, size,
@@ -252,16 +254,13 @@ def follow(ends, fixed, last):
 
 # zabar: the indicator's ends are the book's; the voice's segment 2 spans 251 frames, its
 # segment 30 ends at 8381 and it has a segment 31 of its own.
-ZABAR_INDI_ENDS = [214, 439, 679, 917, 1173, 1427, 1684, 1933, 2173, 2416, 2687, 2930, 3201, 3456, 3719,
-                   3960, 4204, 4437, 4697, 4926, 5165, 5393, 5627, 5853, 6069, 6292, 6527, 6763, 6961, 7459]
+ZABAR_INDI_ENDS = catalogue.ends("zabar_sndIndi")
 ZABAR_ENDS = follow(ZABAR_INDI_ENDS, [214, 465], 8381) + [8848]
-SALAMA_ENDS = [280, 677, 1060, 1450, 1847, 2237, 2630, 3026, 3426, 3789, 4170, 4546, 4951, 5350, 5744,
-               6142, 6537, 6924, 7300, 7697, 8101, 8503, 8861, 9583]
+SALAMA_ENDS = catalogue.ends("salama_snd")
 SALAMA_FORMS = ["plain" if k == 21 else "stopAll" for k in range(1, 25)]
 ZAIR1_ENDS = spread_ends(8194, 30)
 ZAIR_RANDOM_ENDS = spread_ends(5744, 28) + [5786, 5941]
-ZAIR_EXER_INDI_ENDS = [256, 552, 887, 1221, 1547, 1881, 2217, 2559, 2907, 3222, 3533, 3871, 4187, 4483,
-                       4813, 5123, 5439, 5783, 6116, 6445, 6809, 6988, 7413]
+ZAIR_EXER_INDI_ENDS = catalogue.ends("zair_excer_sndIndi")
 # The indicator's stop-only frame 5175 stands after segment 16's end; segment 17's label is put
 # after it, so no start reaches the stop and item 17's pointer runs to its own end.
 ZAIR_EXER_INDI_STOP = 5175
@@ -363,7 +362,7 @@ def build(book):
              ("بَا  بِیْ  بُوْ\nتَا  تِیْ  تُوْ\nثَا  ثِیْ  ثُوْ",
               "بَا، بِي، بُو، تَا، تِي، تُو، ثَا، ثِي، ثُو")]
     vowel_page(book, 16, "mcHurufeMadda", "mcHurufeMadda", "حروفِ مدّہ", "Madd letters", madda,
-               "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 380], size=60, gap_y=40,
+               "mcHeadSndHurufeMaddah", MADDA_ENDS, cols=1, w=640, h=[170, 420], size=60, gap_y=40,
                heading="jazm_ki_pahchan_head")
 
     # frame 17: jazm: a letter with jazm after alif with each vowel
@@ -373,7 +372,8 @@ def build(book):
 
     # frame 18: the jazm exercise: the eight verses of Surah Ash-Sharh, one item each
     sharh = [(v, speakable(v)) for v in quran.verses(94)]
-    alam_ends = spread_ends(5465, 8)
+    alam_ends = weighted_ends(5465, [len(spoken) for _, spoken in sharh],
+                              bounds=catalogue.first_end("sndAlamClipsIndi") + (None, None))
     vowel_page(book, 18, "jazmExercise", "LessonPage", "مشق: جزم", "Jazm exercise: Surah Ash-Sharh", sharh,
                "sndAlamClips", alam_ends, cols=1, w=660, h=120, size=50, form="with", heading="Musk",
                indi="sndAlamClipsIndi", indi_ends=stretch(alam_ends, 5250))

@@ -18,9 +18,11 @@ namaz5_mc without), so that a page on leen letters does not open with the headin
 import math
 import re
 
+import catalogue
 import quran
 from book import STAGE_W
 from lessons import grid, item_button, lesson_page, weighted_ends
+from text_pages import GLYPHS, LINE, Widths, line_count
 
 # ---------------------------------------------------------------- text
 
@@ -83,10 +85,12 @@ def disjoined_spoken(text):
 
 # ---------------------------------------------------------------- end frames
 
-def spoken_ends(last, items, fixed=None):
+def spoken_ends(last, items, fixed=None, first=None):
     """Rising end frames up to `last`, one per item, each segment sized to its item's spoken length;
-    `fixed` maps segment numbers (from 1) to end frames that must stand as given."""
-    return weighted_ends(last, [1.0 + len(spoken) / 14.0 for _, spoken in items], fixed)
+    `fixed` maps segment numbers (from 1) to end frames that must stand as given, `first` is the
+    (lowest, highest) frame of the first end."""
+    bounds = tuple(first) + (None, None) if first else None
+    return weighted_ends(last, [1.0 + len(spoken) / 14.0 for _, spoken in items], fixed, bounds)
 
 
 def partner_ends(ends, last, first_diff=None):
@@ -112,16 +116,10 @@ def partner_ends(ends, last, first_diff=None):
 CELL_GAP = 18
 
 
-def arabic_width(text, size):
-    """A rough drawn width of Arabic text: the letters, not the signs."""
-    letters = sum(1 for c in text if "\u0621" <= c <= "\u064A" or c in "\u0671\u06CC\u06A9\u06C1")
-    return letters * size * 0.62 + text.count(" ") * size * 0.3
-
-
 def button(book, sid, text, w, h, size, caption=None):
     """An item button; a caption (the rule the item shows) takes the plate's lower 44 units."""
     text_h = h - (44 if caption else 0)
-    note = (caption, 22, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
+    note = (caption, 20, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
     return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note)
 
 
@@ -131,15 +129,31 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
     return grid(n, cols, w, h, gap_x=gap, gap_y=gap, left=20)
 
 
-def column_rects(items, size, captions=False, gap=CELL_GAP, min_h=110):
-    """One item per row across the page; the button's height follows the wrapped text."""
+def text_heights(book, items, w, size):
+    """The height each item's text needs on a plate `w` wide, as the program wraps it."""
+    widths = Widths(book.fonts["arabic"])
+    widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
+    return [round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40)
+            for text, _ in items]
+
+
+def column_rects(book, items, size, captions=False, gap=CELL_GAP, min_h=110):
+    """One item per row across the page; the button's height follows the text as the program wraps it."""
     w = STAGE_W - 40
-    heights = [max(min_h, round(max(1, math.ceil(arabic_width(text, size) / (w - 60))) * size * 1.7 + 24))
-               + (44 if captions else 0) for text, _ in items]
+    heights = [max(min_h, t) + (44 if captions else 0) for t in text_heights(book, items, w, size)]
     return grid(len(items), 1, w, heights, gap_y=gap, left=20)
 
 
-POINTER = {"dot": 16, "inset": 14, "below": 9}
+def wrapped_grid_rects(book, items, cols, h, size, captions=False, gap=CELL_GAP):
+    """grid_rects whose rows grow where an item's text (and its caption) needs more than `h`."""
+    w = (STAGE_W - 40 - (cols - 1) * gap) // cols
+    need = [max(h, t + (44 if captions else 0)) for t in text_heights(book, items, w, size)]
+    rows = [max(need[i:i + cols]) for i in range(0, len(items), cols)]
+    return grid(len(items), cols, w, rows, gap_x=gap, gap_y=gap, left=20)
+
+
+# The pointer runs in the gap under its item, nearer to it than to the row below.
+POINTER = {"dot": 16, "inset": 14, "below": CELL_GAP // 2 - 2}
 
 
 # ---------------------------------------------------------------- headings
@@ -187,7 +201,7 @@ def pages():
 
     # --- chapter 6: standing zabar
     rule = q_items([(1, 3, 1), (1, 2, 4), (1, 4, 1)])
-    add(29, "khadaZabarRule", "alhamdo_mc", "کھڑا زبر", "mcHeadSndkaha", rule, [187, 846, 1011],
+    add(29, "khadaZabarRule", "alhamdo_mc", "کھڑا زبر", "mcHeadSndkaha", rule, catalogue.ends("mcHeadSndkaha"),
         layout=("grid", 1, 170, 80))
     add(30, "khada_zabar_clip", "khada_zabar_clip", "کھڑا زبر", "khada_zabar_idica",
         letter_items("\u0670", "َا"), 7561, layout=("letters",), heading="khadazabar", heading_first=True)
@@ -243,8 +257,7 @@ def pages():
              (83, 28, 1), (84, 25, 8), (87, 17, 2), (88, 6, 1), (88, 17, 5), (95, 8, 1), (96, 9, 1), (97, 1, 4),
              (88, 25, 2)]
     add(42, "leenAuBau", "MAJREEEHA", "حروفِ لین", "sndAuBau", q_items(auBau),
-        [167, 448, 706, 968, 1239, 1509, 1787, 2058, 2330, 2584, 2854, 3118, 3376, 3639, 3909, 4188, 4433,
-         4718, 5113, 5458, 5977, 6393, 6704, 7026, 7373, 7672, 7971, 8315, 8626, 8907, 9192, 9534, 9876],
+        catalogue.ends("sndAuBau"),
         forms=["stopAll"] + ["plain"] + ["stopAll"] * 30 + ["plain"],
         indi=("sndAuBauIndi", 8781, 2), layout=("grid", 3, 120, 50))
     add(43, "leenNooruhum", "MAJREEEHA", "حروفِ لین", "sndNooruhum",
@@ -287,7 +300,7 @@ def pages():
         indi=("sndAbBaAbbaIndi", 9938, 2), layout=("grid", 3, 120, 54), form="with", heading="tashdeed")
     fatiha = [(1, a, None) for a in range(1, 7)] + [(1, 7, 1, 4), (1, 7, 5, 7), (1, 7, 8, 9)]
     add(49, "alhamdo_mc", "alhamdo_mc", "سورۃ الفاتحہ: مشق", "sndPage31", q_items(fatiha), 8106,
-        layout=("column", 34, 84, 10), heading="Musk", fixed={1: 1285})
+        layout=("column", 32, 80, 10), heading="Musk", fixed={1: 1285})
 
     # --- chapter 12: noon ghunna
     add(50, "mc_MUNWAN", "mc_MUNWAN", "نون غنّہ", "sndMuwwa",
@@ -338,7 +351,7 @@ def pages():
     sp_caps = ["امالہ", "اشمام", "تسہیل", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "سکتہ", "س پڑھیں", "س پڑھیں",
                "ص یا س", "ضَعف / ضُعف", "ہمزۂ وصل"]
     add(56, "mcmajreeha", "mcmajreeha", "چند خاص قاعدے", "sndTamaam", q_items(special), 6487,
-        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 150, 52), form="with", heading="kuch_cheeje",
+        indi=("sndTamaamIndi", 6487, None), layout=("grid", 2, 176, 52), form="with", heading="kuch_cheeje",
         captions=sp_caps)
     add(57, "MAJREEEHA", "MAJREEEHA", "زائد الف", "sndAfaimmataa",
         q_items([(3, 144, 10, 11), (2, 259, 19), (18, 23, 3), (27, 21, 5), (2, 5, 1), (49, 11, 37)]), 4222,
@@ -403,17 +416,20 @@ def build_page(book, p):
     n, sid, items = p["frame"], p["sid"], p["items"]
     ends = p["ends"]
     if isinstance(ends, int):
-        ends = spoken_ends(ends, items, p.get("fixed"))
+        # the first end within the bounds of both tracks of the page
+        tracks = [p["track"]] + ([p["indi"][0]] if p["indi"] else [])
+        first = (max(catalogue.first_end(t)[0] for t in tracks), min(catalogue.first_end(t)[1] for t in tracks))
+        ends = spoken_ends(ends, items, p.get("fixed"), first)
     kind = p["layout"][0]
     caps = p["captions"]
     if kind == "letters":
         rects, size = grid_rects(len(items), 5, 116, gap=22), 64
     elif kind == "grid":
         _, cols, h, size = p["layout"]
-        rects = grid_rects(len(items), cols, h)
+        rects = wrapped_grid_rects(book, items, cols, h, size, captions=bool(caps))
     else:
         size, min_h, gap = (list(p["layout"][1:]) + [110, CELL_GAP])[:3]
-        rects = column_rects(items, size, captions=bool(caps), gap=gap, min_h=min_h)
+        rects = column_rects(book, items, size, captions=bool(caps), gap=gap, min_h=min_h)
 
     def make_button(k, item, r):
         return button(book, f"{sid}_btns_{k}", item[0], r[2], r[3], size, caps[k - 1] if caps else None)

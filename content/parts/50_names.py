@@ -2,6 +2,7 @@
 lib/text_pages.py. Quranic phrases come from lib/quran.py; the 99 names and the other texts that are
 not verses are written out here.
 """
+import catalogue
 import quran
 from text_pages import as_items, q_from, q_phrases, q_words, text_ends, text_page
 
@@ -33,11 +34,9 @@ NAMES_OF_ALLAH = [
 ]
 assert len(NAMES_OF_ALLAH) == 99
 
-ALLAH1_INDI_ENDS = [147, 505, 884, 1175, 1462, 1757, 2053, 2330, 2594, 2877, 3131, 3364, 3614, 3877, 4139,
-                    4387, 4640, 4901, 5161, 5418, 5674, 5932, 6191, 6467, 6727, 6988, 7244, 7502, 7772,
-                    8052, 8332, 8601, 8880, 9171]
+ALLAH1_INDI_ENDS = catalogue.ends("snd_allah1Indi")
 # The voice ends segments 1 to 4 with the pointer, segment 5 seven frames later, the others six.
-ALLAH1_ENDS = ALLAH1_INDI_ENDS[:4] + [1469] + [e + 6 for e in ALLAH1_INDI_ENDS[5:]]
+ALLAH1_ENDS = catalogue.ends("snd_allah1")
 
 
 def allah_pages():

@@ -4,6 +4,7 @@
 Quranic passages (Al-Fatiha, Al-Ikhlas, Ayat-ul-Kursi, the Rabbana duas) come from lib/quran.py; the
 other texts are written out with full vowel signs, in phrases a child can repeat.
 """
+import catalogue
 import quran
 from book import STAGE_W, TOOLBAR_TOP
 from lessons import page_art
@@ -47,8 +48,8 @@ IMAN_MUJMAL = [
     "آمَنْتُ بِاللَّهِ كَمَا هُوَ بِأَسْمَائِهِ وَصِفَاتِهِ وَقَبِلْتُ جَمِيعَ أَحْكَامِهِ",
     "إِقْرَارٌ بِاللِّسَانِ وَتَصْدِيقٌ بِالْقَلْبِ",
 ]
-IMAN_ENDS = [158, 582, 885, 1342, 1933, 2222, 2783, 3101, 3841, 4571, 5281]
-IMAN_INDI_ENDS = [158, 582, 885, 1342, 1447, 1764, 2325, 2643, 2864, 3595, 4305]
+IMAN_ENDS = catalogue.ends("sndImaniMujammal")
+IMAN_INDI_ENDS = catalogue.ends("sndImaniMujammalIndi")
 
 _AKBAR2 = "اللَّهُ أَكْبَرُ اللَّهُ أَكْبَرُ"
 _SHAHADA1 = "أَشْهَدُ أَنْ لَا إِلَٰهَ إِلَّا اللَّهُ"
@@ -136,7 +137,7 @@ ROZA = [
     "وَعَلَىٰ رِزْقِكَ أَفْطَرْتُ",
     "ذَهَبَ الظَّمَأُ وَابْتَلَّتِ الْعُرُوقُ وَثَبَتَ الْأَجْرُ إِنْ شَاءَ اللَّهُ",
 ]
-ROZA_ENDS = [158, 595, 863, 1192, 1559, 2028, 2492]
+ROZA_ENDS = catalogue.ends("sndRoza")
 
 _TARAWEEH = [
     "سُبْحَانَ ذِي الْمُلْكِ", "وَالْمَلَكُوتِ", "سُبْحَانَ ذِي الْعِزَّةِ", "وَالْعَظَمَةِ وَالْهَيْبَةِ",
@@ -145,7 +146,7 @@ _TARAWEEH = [
     "يَا مُجِيرُ يَا مُجِيرُ يَا مُجِيرُ",
 ]
 TARAWEEH = _TARAWEEH + [" ".join(_TARAWEEH)]   # the whole tasbih last, in the long segment 13
-TARAWEEH_ENDS = [158, 479, 786, 1216, 1583, 1975, 2259, 2559, 2880, 3185, 3494, 3902, 5244]
+TARAWEEH_ENDS = catalogue.ends("sndtaraweeh")
 
 FUNERAL_START = [  # frame 85: the first takbir and the thana of the funeral prayer, the second takbir
     Item(AKBAR, note="پہلی تکبیر"), "سُبْحَانَكَ اللَّهُمَّ", "وَبِحَمْدِكَ", "وَتَبَارَكَ اسْمُكَ",
@@ -270,7 +271,7 @@ def build(book):
     page(85, "zanazah1_mc", "zanazah1_mc", "نمازِ جنازہ", "Funeral prayer: first takbirs", FUNERAL_START,
          "sndNawaitu", 2910, heading="_5_niyat_zanaza", cols=2)
     page(86, "zanazah2_mc", "zanazah2_mc", "نمازِ جنازہ: بالغ کے لیے", "Funeral prayer: for a grown-up",
-         FUNERAL_ADULT, "agar_snd", 2857, cols=1)
+         FUNERAL_ADULT, "agar_snd", 2857, ends=catalogue.ends("agar_snd"), cols=1)
     page(87, "mcZanazahBoy", "LessonPage", "نمازِ جنازہ: لڑکے کے لیے", "Funeral prayer: for a boy",
          FUNERAL_BOY, "sndLee", 2961, cols=2)
     page(88, "mcZanazahGirl", "LessonPage", "نمازِ جنازہ: لڑکی کے لیے", "Funeral prayer: for a girl",

@@ -83,6 +83,25 @@ std::vector<std::string> FakeAudioDevice::playing() const {
     return out;
 }
 
+void FakeAudioDevice::need(const std::vector<std::string>& sounds) {
+    for (auto& s : sounds) {
+        needLog.push_back("need " + s);
+        auto it = std::find_if(needs_.begin(), needs_.end(), [&](auto& n) { return n.first == s; });
+        if (it == needs_.end()) needs_.emplace_back(s, 1);
+        else ++it->second;
+    }
+}
+
+void FakeAudioDevice::release(const std::vector<std::string>& sounds) {
+    for (auto& s : sounds) {
+        needLog.push_back("release " + s);
+        auto it = std::find_if(needs_.begin(), needs_.end(), [&](auto& n) { return n.first == s; });
+        if (it != needs_.end() && --it->second <= 0) needs_.erase(it);
+    }
+}
+
+std::vector<std::pair<std::string, int>> FakeAudioDevice::needed() const { return needs_; }
+
 std::vector<std::string> FakeAudioDevice::plays() const {
     std::vector<std::string> out;
     for (auto& e : log)

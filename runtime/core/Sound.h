@@ -17,6 +17,12 @@ public:
     virtual void stop(int channel) = 0;
     virtual void stopAll() = 0;
     virtual bool isPlaying(int channel) const = 0;
+    // The sounds a clip just put on the stage carries on its timeline: the
+    // device may make them ready ahead of their first play. Each call is
+    // matched by a release of the same names when the clip goes; a sound
+    // asked for by several clips is needed until the last lets it go.
+    virtual void need(const std::vector<std::string>& sounds) { (void)sounds; }
+    virtual void release(const std::vector<std::string>& sounds) { (void)sounds; }
 };
 
 class SoundChannel {
@@ -70,6 +76,13 @@ public:
     void stopAll() override;
     bool isPlaying(int channel) const override;
 
+    void need(const std::vector<std::string>& sounds) override;
+    void release(const std::vector<std::string>& sounds) override;
+    // How many clips need each sound now (sounds needed by none are left out),
+    // and every need and release in order ("need X", "release X").
+    std::vector<std::pair<std::string, int>> needed() const;
+    std::vector<std::string> needLog;
+
     void setDuration(const std::string& sound, double seconds);
     void setNoChannels(bool none) { noChannels_ = none; }
     std::vector<std::string> playing() const;     // names of sounds playing now
@@ -89,6 +102,7 @@ private:
     double durationOf(const std::string& s) const;
     std::vector<Live> live_;
     std::vector<std::pair<std::string, double>> durations_;
+    std::vector<std::pair<std::string, int>> needs_;
     int next_ = 1;
     bool noChannels_ = false;
 };

@@ -1,22 +1,37 @@
 #include "core/Tween.h"
 
 #include <algorithm>
-#include <cstdint>  // tweeny's headers use the fixed-width types without including it
-
-#include <tweeny/easing.h>
+#include <cmath>
+#include <numbers>
 
 #include "core/Runtime.h"
 
 namespace rt {
 
+namespace {
+
+// Robert Penner's easing equations, from 0 to 1 over t in [0, 1].
+// Exponential out: fast at first, settling on 1.
+double exponentialOut(double t) { return 1 - std::exp2(-10 * t); }
+
+// Elastic in, period 0.3 and amplitude 1: a growing swing around 0 that
+// leaves for 1 at the end; it passes below 0 on the way.
+double elasticIn(double t) {
+    constexpr double period = 0.3;
+    constexpr double shift = period / 4;  // puts the last swing's crest on t = 1
+    const double u = t - 1;
+    return -(std::exp2(10 * u) * std::sin((u - shift) * 2 * std::numbers::pi / period));
+}
+
+}  // namespace
+
 double ease(Ease e, double t) {
     if (!(t > 0)) return 0;  // also NaN
     if (t >= 1) return 1;
-    const float p = float(t);
     switch (e) {
     case Ease::Linear: return t;
-    case Ease::ElasticIn: return tweeny::easing::elasticIn.run(p, 0.0, 1.0);
-    case Ease::ExponentialOut: return tweeny::easing::exponentialOut.run(p, 0.0, 1.0);
+    case Ease::ElasticIn: return elasticIn(t);
+    case Ease::ExponentialOut: return exponentialOut(t);
     }
     return t;
 }

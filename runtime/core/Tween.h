@@ -4,8 +4,9 @@
 // in, never read from a clock), keeps itself alive until it ends, and ends
 // quietly when its target is dropped.
 //
-// Easing curves come from tweeny (header only); ease() pins them to exactly
-// 0 and 1 at the ends, which tweeny's exponential curve does not reach.
+// The easing curves are Penner's equations, written out in Tween.cpp; ease()
+// pins them to exactly 0 and 1 at the ends (the exponential curve only comes
+// within 2^-10 of 1 by itself).
 #include <functional>
 #include <memory>
 

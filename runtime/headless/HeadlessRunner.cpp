@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,23 @@ std::string num(double v) {
     return b;
 }
 unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int sig) { g_stopSignal = sig; }
 }  // namespace
+
+void HeadlessRunner::catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int HeadlessRunner::stopSignal() { return int(g_stopSignal); }
+
+bool HeadlessRunner::stopping() const { return g_stopSignal != 0 || host_.platform().exitRequested(); }
 
 HeadlessRunner::HeadlessRunner(sdl::Host& host, std::string shotsDir) : host_(host), shotsDir_(std::move(shotsDir)) {}
 
@@ -60,9 +77,9 @@ void HeadlessRunner::waitFor(double ms) {
     Runtime& rt = host_.runtime();
     double end = rt.now() + ms;
     double interval = rt.frameIntervalMs();
-    while (rt.now() + interval <= end + 1e-6 && !host_.platform().exitRequested()) tick();
+    while (rt.now() + interval <= end + 1e-6 && !stopping()) tick();
     // The rest of the time, short of a whole frame, passes without a tick.
-    if (end > rt.now()) {
+    if (end > rt.now() && !stopSignal()) {
         Uint64 start = SDL_GetPerformanceCounter();
         auto before = rt.tickCount();
         rt.advance(end - rt.now());
@@ -87,6 +104,7 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
     Runtime& rt = host_.runtime();
     int rc = 0;
     for (const Command& c : commands) {
+        if (stopSignal()) break;
         if (host_.platform().exitRequested()) {
             host_.trace().line("script stopped: the app exited");
             break;
@@ -115,7 +133,7 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
             int steps = std::max(1, int(std::lround(c.a[4] / interval)));
             rt.pointerDown(c.a[0], c.a[1]);
             tick();
-            for (int i = 1; i <= steps; ++i) {
+            for (int i = 1; i <= steps && !stopSignal(); ++i) {
                 double t = double(i) / steps;
                 rt.pointerMove(c.a[0] + (c.a[2] - c.a[0]) * t, c.a[1] + (c.a[3] - c.a[1]) * t);
                 tick();
@@ -143,10 +161,17 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
     }
     // Output to a file (SDL's disk driver) is given the time to play out what
     // was started, so the file holds it.
-    if (host_.audio().driver() == "disk") {
+    if (host_.audio().driver() == "disk" && !stopSignal()) {
         Uint64 start = SDL_GetTicks64();
-        while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000) SDL_Delay(10);
+        while (host_.audio().mixing() && SDL_GetTicks64() - start < 10000 && !stopSignal()) SDL_Delay(10);
         SDL_Delay(100);
+    }
+    // The audio output file ends where the script stopped, on the virtual clock.
+    host_.audio().finishFile();
+    if (int sig = stopSignal()) {
+        host_.trace().line(std::string("script stopped: signal ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : std::to_string(sig)) +
+                           " (" + num(double(rt.tickCount())) + " ticks)");
+        return 128 + sig;
     }
     host_.trace().line("end of script (" + num(double(rt.tickCount())) + " ticks)");
     return rc;

@@ -25,8 +25,16 @@ public:
     // what `frame` answers (the page shown). False when it cannot be written.
     bool setTiming(const std::string& path, std::function<int()> frame);
     // Runs the commands; 0 when all went through, 1 when a screenshot could
-    // not be written. Stops early when the app exits.
+    // not be written, 128 + the signal when SIGTERM or SIGINT stopped it
+    // (between two ticks: every store write is already on disk). Stops early
+    // when the app exits.
     int run(const std::vector<Command>& commands);
+
+    // Makes SIGTERM and SIGINT stop a run at its next tick; called before SDL
+    // starts, which then leaves them to us.
+    static void catchStopSignals();
+    // The signal that asked the run to stop, or 0.
+    static int stopSignal();
 
 private:
     void tick();
@@ -34,6 +42,7 @@ private:
     // the timing line. `start` is when the tick began (SDL performance counter).
     void finishTick(unsigned long long start);
     void waitFor(double ms);
+    bool stopping() const;
     bool shot(const std::string& file);
 
     sdl::Host& host_;

@@ -57,15 +57,36 @@ bool Host::init(std::string& error) {
         // No window, whatever the environment says; audio to nowhere unless
         // the environment picks a driver (SDL_AUDIODRIVER=disk writes a file).
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // With an output file the sound is mixed here, so the device is the dummy.
+        setenv("SDL_AUDIODRIVER", "dummy", options_.audioOut.empty() ? 0 : 1);
+        // SIGTERM and SIGINT are the headless runner's to handle.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // Asked for by name (SDL_VIDEODRIVER), any driver is taken as it is.
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    bool driverAsked = askedDriver && *askedDriver;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const char* noDisplay =
+        "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set, or no display "
+        "answers). Run the window under a virtual display with `xvfb-run -a tiravel`, or without a window with "
+        "`tiravel --headless SCRIPT`; SDL_VIDEODRIVER picks a video driver by name.";
+    bool needDisplay = !options_.headless && !driverAsked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL could not start: ") + SDL_GetError();
+        error = needDisplay ? std::string(noDisplay) + " (SDL: " + SDL_GetError() + ")"
+                            : std::string("SDL could not start: ") + SDL_GetError();
         return false;
     }
     sdlUp_ = true;
+    if (needDisplay) {
+        // SDL falls back on drivers that show nothing when there is no
+        // display; a window nobody can see would run unseen for ever.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+            error = noDisplay;
+            return false;
+        }
+    }
     bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
@@ -140,7 +161,23 @@ bool Host::init(std::string& error) {
     audio_ = std::make_unique<SdlAudio>(pack_, trace_);
     if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels);
     else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
+    audio_->setBudget(options_.soundBudget, options_.soundIdle);
     if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
+    if (!options_.audioOut.empty()) {
+        std::string why;
+        if (!options_.headless) {
+            error = "an audio output file is written by headless runs only";
+            return false;
+        }
+        if (!audio_->isOpen()) {
+            error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
+            return false;
+        }
+        if (!audio_->mixToFile(options_.audioOut, why)) {
+            error = why;
+            return false;
+        }
+    }
 
     PlatformOptions po;
     po.headless = options_.headless;

@@ -32,6 +32,12 @@ struct HostOptions {
     int windowW = 450, windowH = 800;
     int audioBuffer = 512;
     int audioChannels = 32;
+    // Headless: a WAV file that the sound is mixed into on the virtual clock.
+    std::string audioOut;
+    // Decoded sound held ahead for the pages shown, and kept for sounds no
+    // page needs (recent headings), in bytes.
+    size_t soundBudget = size_t(48) << 20;
+    size_t soundIdle = size_t(2) << 20;
     Color background = 0xFFFFFFFF;
     RatingOptions rating;
 };

@@ -319,27 +319,49 @@ void Renderer::drawText(TextField& t, const Xf& boxXf) {
     t.measuredW = r.textW;
     t.measuredH = r.textH;
     double colorAlpha = double((t.def.color >> 24) & 0xFF) / 255.0;
+
+    // An input field draws inside its box only; an entry longer than the box
+    // shows its end, where the caret is (its left part, for right-to-left text).
+    bool baseRtl = false;
+    bool field = t.def.input && t.def.width > 0;
+    if (field || focus_ == &t) itemize(toU32(t.def.text), t.def.direction, baseRtl);
+    double scrollX = field && !baseRtl && r.texW > t.def.width ? r.texW - t.def.width : 0;
+    xf.tx -= scrollX * xf.sx;
+    SDL_Rect oldClip{};
+    bool hadClip = false;
+    if (field) {
+        hadClip = SDL_RenderIsClipEnabled(renderer_);
+        if (hadClip) SDL_RenderGetClipRect(renderer_, &oldClip);
+        double boxH = t.def.height > 0 ? t.def.height : std::max(double(r.texH), t.def.size * 1.2);
+        double x0 = boxXf.tx, x1 = boxXf.tx + boxXf.sx * t.def.width;
+        double y0 = boxXf.ty, y1 = boxXf.ty + boxXf.sy * boxH;
+        SDL_Rect box{int(std::floor(std::min(x0, x1))), int(std::floor(std::min(y0, y1))), 0, 0};
+        box.w = int(std::ceil(std::max(x0, x1))) - box.x;
+        box.h = int(std::ceil(std::max(y0, y1))) - box.y;
+        if (hadClip) SDL_IntersectRect(&box, &oldClip, &box);
+        SDL_RenderSetClipRect(renderer_, &box);
+    }
     if (r.texture) {
         bool scaled = std::abs(std::abs(xf.sx) - 1) > 1e-3 || std::abs(std::abs(xf.sy) - 1) > 1e-3;
         copyTexture(renderer_, r.texture, xf, r.texW, r.texH, scaled, xf.alpha * colorAlpha);
     }
     if (focus_ == &t) {
         // The caret after the text (before it, on the left, for right-to-left text).
-        bool baseRtl = false;
-        itemize(toU32(t.def.text), t.def.direction, baseRtl);
         double boxW = std::max(double(r.texW), t.def.width);
         double start = t.def.align == TextAlign::Left ? 0
                        : t.def.align == TextAlign::Right ? boxW - r.textW
                                                          : (boxW - r.textW) / 2;
+        double caretW = std::max(1.0, 2 * std::abs(xf.sx));
         double cx = baseRtl ? start : start + r.textW;
+        if (field) cx = std::clamp(cx - scrollX, 0.0, std::max(0.0, t.def.width - caretW / std::abs(xf.sx))) + scrollX;
         double h = r.textH > 0 ? r.textH : t.def.size * 1.2;
         SDL_Color c = colorOf(t.def.color, xf.alpha);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect caret{float(xf.tx + xf.sx * cx), float(xf.ty), float(std::max(1.0, 2 * std::abs(xf.sx))),
-                        float(h * std::abs(xf.sy))};
+        SDL_FRect caret{float(xf.tx + xf.sx * cx), float(xf.ty), float(caretW), float(h * std::abs(xf.sy))};
         SDL_RenderFillRectF(renderer_, &caret);
     }
+    if (field) SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
 }
 
 void Renderer::endFrame() {

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace rt::sdl {
@@ -15,22 +17,54 @@ std::string fmt(double v) {
     std::snprintf(b, sizeof b, "%.3f", v);
     return b;
 }
+
+// Sample buffers are mapped one per sound, so that letting a sound go gives
+// its memory back to the system at once, whatever the heap has done since.
+uint8_t* mapBytes(size_t n) {
+    void* p = mmap(nullptr, std::max<size_t>(n, 1), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+void unmapBytes(uint8_t* p, size_t n) {
+    if (p) munmap(p, std::max<size_t>(n, 1));
+}
+
+void put16(std::FILE* f, uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+void put32(std::FILE* f, uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
 }  // namespace
 
 SdlAudio::SdlAudio(const Pack& pack, TraceLog& trace) : pack_(pack), trace_(trace) {}
 
 SdlAudio::~SdlAudio() {
+    if (loader_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            quit_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        loader_.join();
+    }
+    for (auto& d : results_) unmapBytes(d.samples, d.bytes);
+    finishFile();
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [k, c] : trimmed_) Mix_FreeChunk(c);
-    for (auto& [k, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
+    for (auto& [name, e] : sounds_) {
+        for (auto& [k, c] : e.trimmed) Mix_FreeChunk(c);
+        if (e.chunk) Mix_FreeChunk(e.chunk);
+        unmapBytes(e.samples, e.bytes);
+    }
     Mix_CloseAudio();
     Mix_Quit();
 }
 
 bool SdlAudio::open(int bufferSamples, int channels) {
-    Mix_Init(MIX_INIT_OGG);
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
         std::string why = Mix_GetError();
         line("audio open failed (" + why + "), using the dummy driver");
@@ -45,60 +79,382 @@ bool SdlAudio::open(int bufferSamples, int channels) {
     int n = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq_, &format, &n);
+    outChannels_ = n > 0 ? n : 2;
     frameBytes_ = n * int(SDL_AUDIO_BITSIZE(format) / 8);
     if (frameBytes_ <= 0) frameBytes_ = 4;
     Mix_AllocateChannels(channels);
     channelToken_.assign(size_t(channels), 0);
     open_ = true;
+    loader_ = std::thread([this] { loaderMain(); });
     line("audio open driver " + driver() + " rate " + std::to_string(freq_) + " buffer " +
          std::to_string(bufferSamples) + " channels " + std::to_string(channels));
     return true;
 }
 
 std::string SdlAudio::driver() const {
+    if (file_) return "file";
     const char* d = SDL_GetCurrentAudioDriver();
     return d ? d : "none";
 }
 
-Mix_Chunk* SdlAudio::base(const std::string& sound) {
-    auto it = chunks_.find(sound);
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = nullptr;
+void SdlAudio::setBudget(size_t budgetBytes, size_t idleBytes) {
+    budget_ = budgetBytes;
+    idle_ = idleBytes;
+    trim();
+}
+
+// --- decoding
+
+std::string SdlAudio::pathOf(const std::string& sound) const {
     auto def = pack_.sounds.find(sound);
-    if (def != pack_.sounds.end()) {
-        std::filesystem::path p(def->second.file);
-        if (!p.is_absolute()) p = std::filesystem::path(pack_.dir) / p;
-        c = Mix_LoadWAV(p.string().c_str());
-        if (!c) line("sound unreadable " + sound + " " + p.string() + ": " + Mix_GetError());
+    if (def == pack_.sounds.end()) return {};
+    std::filesystem::path p(def->second.file);
+    if (!p.is_absolute()) p = std::filesystem::path(pack_.dir) / p;
+    return p.string();
+}
+
+size_t SdlAudio::estimate(const std::string& sound) const {
+    auto def = pack_.sounds.find(sound);
+    if (def == pack_.sounds.end()) return 0;
+    return size_t(std::ceil(std::max(0.0, def->second.duration) * freq_)) * size_t(frameBytes_);
+}
+
+// Decodes a file into the mixer's format, then moves the samples into a
+// buffer of exactly their size: SDL_mixer's conversion leaves its chunk with
+// a buffer several times larger than the samples it holds.
+SdlAudio::Decoded SdlAudio::decode(const std::string& sound, const std::string& path) const {
+    Decoded d{sound, nullptr, 0, {}};
+    std::lock_guard<std::mutex> lk(decodeMutex_);
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        d.error = Mix_GetError();
+        return d;
     }
-    chunks_[sound] = c;  // a failure is remembered, so the file is read once
-    return c;
+    d.bytes = c->alen;
+    d.samples = mapBytes(d.bytes);
+    if (d.samples) std::memcpy(d.samples, c->abuf, d.bytes);
+    else d.error = "out of memory";
+    Mix_FreeChunk(c);
+    return d;
+}
+
+void SdlAudio::loaderMain() {
+    for (;;) {
+        std::pair<std::string, std::string> job;
+        {
+            std::unique_lock<std::mutex> lk(mutex_);
+            wake_.wait(lk, [&] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            decoding_ = job.first;
+        }
+        Decoded d = decode(job.first, job.second);
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            decoding_.clear();
+            results_.push_back(std::move(d));
+        }
+        done_.notify_all();
+    }
+}
+
+void SdlAudio::take(Decoded d) {
+    auto it = sounds_.find(d.sound);
+    if (it == sounds_.end() || it->second.state != Entry::Queued) {
+        unmapBytes(d.samples, d.bytes);
+        return;
+    }
+    Entry& e = it->second;
+    size_t est = estimate(d.sound);
+    pendingBytes_ -= std::min(pendingBytes_, est);
+    if (!d.samples) {
+        e.state = Entry::Failed;
+        line("sound unreadable " + d.sound + " " + pathOf(d.sound) + ": " + d.error);
+        return;
+    }
+    e.samples = d.samples;
+    e.bytes = d.bytes;
+    e.chunk = Mix_QuickLoad_RAW(e.samples, Uint32(e.bytes));
+    e.state = Entry::Ready;
+    e.lastUse = ++useClock_;
+    held_ += e.bytes;
+}
+
+void SdlAudio::collect() {
+    std::vector<Decoded> got;
+    {
+        std::lock_guard<std::mutex> lk(mutex_);
+        got.swap(results_);
+    }
+    for (auto& d : got) take(std::move(d));
+}
+
+void SdlAudio::waitLoaded() {
+    if (!open_) return;
+    {
+        std::unique_lock<std::mutex> lk(mutex_);
+        done_.wait(lk, [&] { return queue_.empty() && decoding_.empty(); });
+    }
+    collect();
+    trim();
+}
+
+bool SdlAudio::isLoaded(const std::string& sound) const {
+    auto it = sounds_.find(sound);
+    return it != sounds_.end() && it->second.state == Entry::Ready;
+}
+
+// The sound decoded and ready to play: taken from the loader, waited for
+// while the loader is on it, or decoded here.
+SdlAudio::Entry* SdlAudio::ready(const std::string& sound) {
+    Entry& e = sounds_[sound];
+    if (e.state == Entry::Queued) {
+        bool mine = false;
+        {
+            std::unique_lock<std::mutex> lk(mutex_);
+            auto q = std::find_if(queue_.begin(), queue_.end(), [&](auto& j) { return j.first == sound; });
+            if (q != queue_.end()) {
+                queue_.erase(q);
+                mine = true;
+            } else {
+                done_.wait(lk, [&] { return decoding_ != sound; });
+            }
+        }
+        if (mine) take(decode(sound, pathOf(sound)));
+        else collect();
+    } else if (e.state == Entry::Unloaded) {
+        e.state = Entry::Queued;
+        pendingBytes_ += estimate(sound);
+        take(decode(sound, pathOf(sound)));
+    }
+    if (e.state != Entry::Ready) return nullptr;
+    e.lastUse = ++useClock_;
+    return &e;
+}
+
+void SdlAudio::need(const std::vector<std::string>& sounds) {
+    if (!open_) return;
+    collect();
+    bool queued = false;
+    for (const auto& s : sounds) {
+        if (!pack_.sounds.count(s)) continue;
+        Entry& e = sounds_[s];
+        ++e.needs;
+        if (e.state != Entry::Unloaded) continue;
+        size_t est = estimate(s);
+        if (held_ + pendingBytes_ + est > budget_) continue;  // decoded at its play instead
+        e.state = Entry::Queued;
+        pendingBytes_ += est;
+        std::lock_guard<std::mutex> lk(mutex_);
+        queue_.emplace_back(s, pathOf(s));
+        queued = true;
+    }
+    if (queued) wake_.notify_one();
+}
+
+void SdlAudio::release(const std::vector<std::string>& sounds) {
+    if (!open_) return;
+    for (const auto& s : sounds) {
+        auto it = sounds_.find(s);
+        if (it == sounds_.end() || it->second.needs == 0) continue;
+        --it->second.needs;
+    }
+    trim();
+}
+
+bool SdlAudio::sounding(const std::string& sound) const {
+    for (auto& [token, l] : live_)
+        if (l.sound == sound && !l.stopped && !l.ended && !endedNow(token)) return true;
+    return false;
+}
+
+void SdlAudio::unload(const std::string& sound, Entry& e) {
+    // Halt whatever still plays from these samples (a sound that ended on the
+    // virtual clock may linger in the mixer), then free them.
+    for (auto& [token, l] : live_) {
+        if (l.sound != sound) continue;
+        if (size_t(l.channel) < channelToken_.size() && channelToken_[size_t(l.channel)] == token) {
+            haltChannel(l.channel);
+            channelToken_[size_t(l.channel)] = 0;
+        }
+        if (!l.stopped && !l.ended) l.ended = true;
+    }
+    for (auto& [k, c] : e.trimmed) Mix_FreeChunk(c);
+    e.trimmed.clear();
+    if (e.chunk) Mix_FreeChunk(e.chunk);
+    e.chunk = nullptr;
+    unmapBytes(e.samples, e.bytes);
+    held_ -= std::min(held_, e.bytes);
+    e.samples = nullptr;
+    e.bytes = 0;
+    e.state = Entry::Unloaded;
+}
+
+// Lets go of sounds that no clip needs and that are silent: all of them
+// beyond the idle allowance, the least recently played first.
+void SdlAudio::trim() {
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    size_t idleBytes = 0;
+    for (auto& [name, e] : sounds_) {
+        if (e.needs > 0) continue;
+        if (e.state == Entry::Queued) {
+            // Asked for ahead and no longer needed: take it off the queue.
+            std::lock_guard<std::mutex> lk(mutex_);
+            auto q = std::find_if(queue_.begin(), queue_.end(), [&](auto& j) { return j.first == name; });
+            if (q != queue_.end()) {
+                queue_.erase(q);
+                e.state = Entry::Unloaded;
+                pendingBytes_ -= std::min(pendingBytes_, estimate(name));
+            }
+            continue;
+        }
+        if (e.state != Entry::Ready) continue;
+        idle.emplace_back(e.lastUse, name);
+        idleBytes += e.bytes;
+    }
+    if (idleBytes <= idle_) return;
+    std::sort(idle.begin(), idle.end());
+    for (auto& [use, name] : idle) {
+        if (idleBytes <= idle_) break;
+        if (sounding(name)) continue;
+        Entry& e = sounds_[name];
+        idleBytes -= e.bytes;
+        unload(name, e);
+    }
 }
 
 double SdlAudio::lengthOf(const std::string& sound) {
-    Mix_Chunk* c = open_ ? base(sound) : nullptr;
-    return c ? double(c->alen) / double(frameBytes_) / double(freq_) : 0;
+    if (!open_ || !pack_.sounds.count(sound)) return 0;
+    Entry* e = ready(sound);
+    return e ? double(e->bytes) / double(frameBytes_) / double(freq_) : 0;
 }
 
-Mix_Chunk* SdlAudio::from(const std::string& sound, double offset, double& remaining) {
-    Mix_Chunk* b = base(sound);
+Mix_Chunk* SdlAudio::from(Entry& e, double offset, double& remaining) {
+    Mix_Chunk* b = e.chunk;
     if (!b) return nullptr;
     long frames = offset > 0 ? long(std::floor(offset * freq_)) : 0;
     Uint32 bytes = Uint32(frames) * Uint32(frameBytes_);
     if (frames > 0 && bytes >= b->alen) return nullptr;
     remaining = double(b->alen - bytes) / double(frameBytes_) / double(freq_);
     if (frames == 0) return b;
-    auto key = std::make_pair(sound, frames);
-    auto it = trimmed_.find(key);
-    if (it != trimmed_.end()) return it->second;
-    // A chunk that borrows the loaded samples from the offset on: no copy.
+    auto it = e.trimmed.find(frames);
+    if (it != e.trimmed.end()) return it->second;
+    // A chunk that borrows the decoded samples from the offset on: no copy.
     Mix_Chunk* t = Mix_QuickLoad_RAW(b->abuf + bytes, b->alen - bytes);
     if (t) {
         t->volume = b->volume;
-        trimmed_[key] = t;
+        e.trimmed[frames] = t;
     }
     return t;
 }
+
+// --- the mixer under both outputs
+
+int SdlAudio::startChannel(Mix_Chunk* c) {
+    if (!file_) return Mix_PlayChannel(-1, c, 0);
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (!channelBusy(int(i))) {
+            voices_[i] = {c->abuf, c->alen, 0};
+            return int(i);
+        }
+    return -1;
+}
+
+void SdlAudio::haltChannel(int ch) {
+    if (!file_) {
+        Mix_HaltChannel(ch);
+        return;
+    }
+    if (size_t(ch) < voices_.size()) voices_[size_t(ch)] = {};
+}
+
+void SdlAudio::haltAll() {
+    if (!file_) {
+        Mix_HaltChannel(-1);
+        return;
+    }
+    for (auto& v : voices_) v = {};
+}
+
+bool SdlAudio::channelBusy(int ch) const {
+    if (!file_) return Mix_Playing(ch) != 0;
+    if (size_t(ch) >= voices_.size()) return false;
+    const Voice& v = voices_[size_t(ch)];
+    return v.data && v.pos < v.len;
+}
+
+bool SdlAudio::mixToFile(const std::string& path, std::string& error) {
+    if (!open_ || !clock_) {
+        error = "the audio output file needs the mixer open on the virtual clock";
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        error = "cannot write the audio output file " + path;
+        return false;
+    }
+    Mix_HaltChannel(-1);
+    voices_.assign(channelToken_.size(), Voice{});
+    mixed_ = int64_t(std::llround(clock_() * freq_ / 1000.0));
+    std::vector<uint8_t> header(44, 0);  // written again by finishFile, with the sizes
+    std::fwrite(header.data(), 1, header.size(), file_);
+    line("audio output file " + path + " rate " + std::to_string(freq_) + " channels " + std::to_string(outChannels_));
+    return true;
+}
+
+// Adds every busy channel's samples, frame by frame up to the clock's time,
+// clamped to 16 bits (as SDL_mixer does at full volume), and writes them.
+void SdlAudio::mixUpTo(double ms) {
+    if (!file_) return;
+    int64_t target = int64_t(std::llround(ms * freq_ / 1000.0));
+    while (mixed_ < target) {
+        size_t frames = size_t(std::min<int64_t>(target - mixed_, 4096));
+        size_t n = frames * size_t(outChannels_);
+        acc_.assign(n, 0);
+        for (auto& v : voices_) {
+            if (!v.data || v.pos >= v.len) continue;
+            size_t avail = (v.len - v.pos) / 2;
+            size_t take = std::min(avail, n);
+            const uint8_t* p = v.data + v.pos;
+            for (size_t i = 0; i < take; ++i) acc_[i] += int16_t(uint16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+            v.pos += uint32_t(take * 2);
+        }
+        out_.resize(n * 2);
+        for (size_t i = 0; i < n; ++i) {
+            auto v = uint16_t(int16_t(std::clamp(acc_[i], -32768, 32767)));
+            out_[2 * i] = uint8_t(v);
+            out_[2 * i + 1] = uint8_t(v >> 8);
+        }
+        std::fwrite(out_.data(), 1, out_.size(), file_);
+        mixed_ += int64_t(frames);
+    }
+}
+
+void SdlAudio::finishFile() {
+    if (!file_) return;
+    if (clock_) mixUpTo(clock_());
+    long end = std::ftell(file_);
+    uint32_t data = end > 44 ? uint32_t(end - 44) : 0;
+    std::fseek(file_, 0, SEEK_SET);
+    std::fwrite("RIFF", 1, 4, file_);
+    put32(file_, 36 + data);
+    std::fwrite("WAVEfmt ", 1, 8, file_);
+    put32(file_, 16);
+    put16(file_, 1);  // PCM
+    put16(file_, uint16_t(outChannels_));
+    put32(file_, uint32_t(freq_));
+    put32(file_, uint32_t(freq_ * outChannels_ * 2));
+    put16(file_, uint16_t(outChannels_ * 2));
+    put16(file_, 16);
+    std::fwrite("data", 1, 4, file_);
+    put32(file_, data);
+    std::fclose(file_);
+    file_ = nullptr;
+    voices_.clear();
+}
+
+// --- playing
 
 int SdlAudio::play(const std::string& sound, double offset) {
     if (!pack_.sounds.count(sound)) {
@@ -109,22 +465,26 @@ int SdlAudio::play(const std::string& sound, double offset) {
         line("sound none " + sound + " (no audio device)");
         return -1;
     }
+    collect();
+    if (clock_) mixUpTo(clock_());
     double remaining = 0;
-    Mix_Chunk* c = from(sound, offset, remaining);
+    Entry* e = ready(sound);
+    Mix_Chunk* c = e ? from(*e, offset, remaining) : nullptr;
     if (!c) {
         line("sound none " + sound + " offset " + fmt(offset) + " (past the end or unreadable)");
         return -1;
     }
-    int ch = Mix_PlayChannel(-1, c, 0);
+    int ch = startChannel(c);
     if (ch < 0 && clock_) {
         poll();
         reclaim();
-        ch = Mix_PlayChannel(-1, c, 0);
+        ch = startChannel(c);
     }
     if (ch < 0) {
         line("sound none " + sound + " (no free channel)");
         return -1;
     }
+    lastStart_ = SDL_GetPerformanceCounter();
     int token = next_++;
     if (size_t(ch) < channelToken_.size()) channelToken_[size_t(ch)] = token;
     live_[token] = {ch, sound, clock_ ? clock_() : 0.0, remaining, false, false};
@@ -141,7 +501,7 @@ bool SdlAudio::endedNow(int token) const {
     const Live& l = it->second;
     if (clock_) return clock_() >= l.startMs + l.lengthS * 1000.0 - 1e-6;
     bool mine = size_t(l.channel) < channelToken_.size() && channelToken_[size_t(l.channel)] == token;
-    return !mine || !Mix_Playing(l.channel);
+    return !mine || !channelBusy(l.channel);
 }
 
 bool SdlAudio::isPlaying(int channel) const {
@@ -155,9 +515,10 @@ void SdlAudio::stop(int channel) {
     if (it == live_.end()) return;
     Live& l = it->second;
     if (l.stopped) return;
+    if (clock_) mixUpTo(clock_());
     bool wasPlaying = !l.ended && !endedNow(channel);
     if (size_t(l.channel) < channelToken_.size() && channelToken_[size_t(l.channel)] == channel) {
-        Mix_HaltChannel(l.channel);
+        haltChannel(l.channel);
         channelToken_[size_t(l.channel)] = 0;
     }
     l.stopped = true;
@@ -165,24 +526,29 @@ void SdlAudio::stop(int channel) {
 }
 
 void SdlAudio::stopAll() {
+    if (clock_) mixUpTo(clock_());
     int n = 0;
     for (auto& [token, l] : live_) {
         if (l.stopped || l.ended) continue;
         if (!endedNow(token)) ++n;
         l.stopped = true;
     }
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) haltAll();
     for (auto& t : channelToken_) t = 0;
     line("sound stopAll (" + std::to_string(n) + " playing)");
 }
 
 void SdlAudio::poll() {
+    if (clock_) mixUpTo(clock_());
     for (auto& [token, l] : live_) {
         if (l.stopped || l.ended) continue;
         if (!endedNow(token)) continue;
         l.ended = true;
         line("sound end " + l.sound + " channel " + std::to_string(token));
     }
+    if (!open_) return;
+    collect();
+    trim();
 }
 
 void SdlAudio::reclaim() {
@@ -191,12 +557,19 @@ void SdlAudio::reclaim() {
     for (auto& [token, l] : live_) {
         if (!(l.stopped || l.ended || endedNow(token))) continue;
         if (size_t(l.channel) < channelToken_.size() && channelToken_[size_t(l.channel)] == token) {
-            Mix_HaltChannel(l.channel);
+            haltChannel(l.channel);
             channelToken_[size_t(l.channel)] = 0;
         }
     }
 }
 
-bool SdlAudio::mixing() const { return open_ && Mix_Playing(-1) > 0; }
+bool SdlAudio::mixing() const {
+    if (file_) {
+        for (size_t i = 0; i < voices_.size(); ++i)
+            if (channelBusy(int(i))) return true;
+        return false;
+    }
+    return open_ && Mix_Playing(-1) > 0;
+}
 
 }  // namespace rt::sdl

@@ -1,14 +1,36 @@
 #pragma once
 // The audio device on SDL2_mixer: a small buffer for quick response, many
-// channels, every linked sound loaded once on first use. A sound started at
-// an offset plays a chunk that points into the loaded one from that offset
-// (chunks cannot seek); those are made once per offset and kept.
+// channels, and sounds held per page rather than per book.
 //
-// Channel ids handed out are unique per play, so a stale id never stops a
-// later sound that happens to use the same mixer channel.
+// Holding sounds: the clips on the stage say which timeline sounds they carry
+// (need/release); a loader thread decodes those ahead of their first play,
+// each once, straight into a buffer of exactly its length in the mixer's own
+// format. A sound no clip needs is let go as soon as it is silent, except for
+// a small amount of recently played ones (headings) kept under `idleBytes`.
+// Needed sounds are decoded ahead only while they fit the byte budget; one
+// played that was not decoded yet is decoded (or waited for) at its play.
+// Playing, stopping and freeing stay on the main thread.
+//
+// A sound started at an offset plays a chunk that points into the decoded
+// one from that offset (chunks cannot seek), made once per offset and kept
+// with the sound. Channel ids handed out are unique per play, so a stale id
+// never stops a later sound that happens to use the same mixer channel.
+//
+// Output goes to the sound card through SDL_mixer, or (headless) to a WAV
+// file mixed on the virtual clock: there each tick mixes exactly the samples
+// of its time span, the channels following the same rules (the first free
+// channel of the same number, none when all are busy, a sound frees its
+// channel at its end), so a sound started at virtual time t begins at sample
+// t * rate of the file.
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +46,8 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio(const Pack& pack, TraceLog& trace);
     ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the mixer (the audio subsystem must be up). When the device
     // cannot be opened, falls back to SDL's dummy driver; false when even
@@ -36,7 +60,15 @@ public:
     // sound's length, not the wall clock, so runs on a virtual clock agree
     // with themselves however fast they go.
     void setVirtualClock(std::function<double()> clock) { clock_ = std::move(clock); }
-    // Once per tick: traces the ends of sounds.
+    // Mixes on the virtual clock (set above) into a 16-bit WAV file in the
+    // mixer's rate and channels instead of the device. Call after open();
+    // false with a message when the file cannot be written.
+    bool mixToFile(const std::string& path, std::string& error);
+    // Mixes the file up to the virtual clock and completes its header.
+    void finishFile();
+
+    // Once per tick: takes in decoded sounds, lets go of unneeded ones, mixes
+    // the file up to the clock, traces the ends of sounds.
     void poll();
     // Whether the mixer still outputs any sound (wall clock).
     bool mixing() const;
@@ -45,17 +77,39 @@ public:
     void stop(int channel) override;
     void stopAll() override;
     bool isPlaying(int channel) const override;
+    void need(const std::vector<std::string>& sounds) override;
+    void release(const std::vector<std::string>& sounds) override;
 
-    // Length of a linked sound in seconds, once loaded (0 when unknown).
+    // Length of a linked sound in seconds, decoding it if need be (0 when unknown).
     double lengthOf(const std::string& sound);
 
-private:
-    Mix_Chunk* base(const std::string& sound);
-    Mix_Chunk* from(const std::string& sound, double offset, double& remaining);
-    void line(const std::string& s) { trace_.line(s); }
-    bool endedNow(int token) const;
-    void reclaim();
+    // Bytes of decoded samples allowed for the sounds decoded ahead, and kept
+    // for sounds no clip needs.
+    void setBudget(size_t budgetBytes, size_t idleBytes);
+    // Waits until every sound asked for ahead has been decoded and taken in.
+    void waitLoaded();
+    // Bytes of decoded samples held now, and whether `sound` is decoded.
+    size_t heldBytes() const { return held_; }
+    bool isLoaded(const std::string& sound) const;
+    // Wall-clock time (SDL performance counter) of the last mixer start.
+    uint64_t lastStartCounter() const { return lastStart_; }
 
+private:
+    struct Entry {
+        enum State { Unloaded, Queued, Ready, Failed } state = Unloaded;
+        int needs = 0;
+        uint8_t* samples = nullptr;  // exactly `bytes` long, mapped for this sound alone
+        size_t bytes = 0;
+        Mix_Chunk* chunk = nullptr;
+        std::map<long, Mix_Chunk*> trimmed;  // offset in frames -> chunk into `samples`
+        uint64_t lastUse = 0;
+    };
+    struct Decoded {
+        std::string sound;
+        uint8_t* samples;
+        size_t bytes;
+        std::string error;
+    };
     struct Live {
         int channel;
         std::string sound;
@@ -64,16 +118,64 @@ private:
         bool stopped;
         bool ended;
     };
+
+    Entry* ready(const std::string& sound);
+    Mix_Chunk* from(Entry& e, double offset, double& remaining);
+    void line(const std::string& s) { trace_.line(s); }
+    bool endedNow(int token) const;
+    void reclaim();
+    void collect();
+    void take(Decoded d);
+    void trim();
+    void unload(const std::string& sound, Entry& e);
+    bool sounding(const std::string& sound) const;
+    size_t estimate(const std::string& sound) const;
+    std::string pathOf(const std::string& sound) const;
+    Decoded decode(const std::string& sound, const std::string& path) const;
+    void loaderMain();
+
+    // The mixer under both outputs: a channel for a chunk, halting, busy.
+    int startChannel(Mix_Chunk* c);
+    void haltChannel(int ch);
+    void haltAll();
+    bool channelBusy(int ch) const;
+    void mixUpTo(double ms);
+
     const Pack& pack_;
     TraceLog& trace_;
     bool open_ = false;
-    int freq_ = 44100, frameBytes_ = 4;
+    int freq_ = 44100, frameBytes_ = 4, outChannels_ = 2;
     std::function<double()> clock_;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::pair<std::string, long>, Mix_Chunk*> trimmed_;
     std::vector<int> channelToken_;
     std::unordered_map<int, Live> live_;
     int next_ = 1;
+    uint64_t lastStart_ = 0;
+
+    std::unordered_map<std::string, Entry> sounds_;
+    size_t held_ = 0, pendingBytes_ = 0;
+    size_t budget_ = 48u << 20, idle_ = 2u << 20;
+    uint64_t useClock_ = 0;
+
+    // Loader thread: a queue of sounds to decode and the decoded ones back.
+    std::thread loader_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::pair<std::string, std::string>> queue_;  // sound, file
+    std::vector<Decoded> results_;
+    std::string decoding_;
+    bool quit_ = false;
+    mutable std::mutex decodeMutex_;  // one decode at a time through SDL_mixer
+
+    // The file output on the virtual clock.
+    struct Voice {
+        const uint8_t* data = nullptr;
+        uint32_t len = 0, pos = 0;
+    };
+    std::FILE* file_ = nullptr;
+    std::vector<Voice> voices_;
+    int64_t mixed_ = 0;  // frames written
+    std::vector<int32_t> acc_;
+    std::vector<uint8_t> out_;
 };
 
 }  // namespace rt::sdl

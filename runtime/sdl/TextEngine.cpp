@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fribidi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,59 +73,67 @@ void setShaping(TTF_Font* f, bool rtl, const std::string& script) {
 
 std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl) {
     size_t n = text.size();
+    FriBidiParType base = dir == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                          : dir == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                              : FRIBIDI_PAR_ON;
+    baseRtl = base == FRIBIDI_PAR_RTL;
+    if (n == 0) return {};
+
+    // The embedding level of every character, by the Unicode bidi algorithm.
+    static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
+    const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n);
+    fribidi_get_bidi_types(chars, FriBidiStrIndex(n), types.data());
+    fribidi_get_bracket_types(chars, FriBidiStrIndex(n), types.data(), brackets.data());
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &base,
+                                            levels.data()) == 0)
+        std::fill(levels.begin(), levels.end(), FriBidiLevel(baseRtl ? 1 : 0));
+    else
+        baseRtl = FRIBIDI_IS_RTL(base);
+
+    // The script of every character: letters their own; digits, marks of
+    // punctuation and spaces that of the letters around them at their level
+    // (the one before, else the one after), else of the letters before them.
     std::vector<Cls> cls(n);
     for (size_t i = 0; i < n; ++i) cls[i] = classify(text[i]);
     auto strong = [](Cls c) { return c == Cls::Arab || c == Cls::Deva || c == Cls::Latn; };
-
-    // The strong script each character belongs to: neutrals and digits take the
-    // one before them (leading ones the first one after).
     Cls first = Cls::Latn;
     for (Cls c : cls)
         if (strong(c)) { first = c; break; }
-    if (dir == TextDirection::Auto) baseRtl = first == Cls::Arab;
-    else baseRtl = dir == TextDirection::RightToLeft;
-
-    // A neutral between two strong characters of one direction goes with
-    // them; between two directions it takes the paragraph's side.
-    auto rtlOf = [](Cls c) { return c == Cls::Arab; };
-    std::vector<Cls> owner(n);
-    std::vector<Cls> nextStrong(n, Cls::Neutral);
-    for (size_t i = n; i-- > 0;) {
-        if (strong(cls[i])) nextStrong[i] = cls[i];
-        else if (i + 1 < n) nextStrong[i] = nextStrong[i + 1];
+    std::vector<Cls> script(n, Cls::Neutral);
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        while (j < n && levels[j] == levels[i]) ++j;
+        Cls prev = Cls::Neutral;
+        for (size_t k = i; k < j; ++k) {
+            if (strong(cls[k])) prev = cls[k];
+            script[k] = strong(cls[k]) ? cls[k] : prev;
+        }
+        Cls next = Cls::Neutral;
+        for (size_t k = j; k-- > i;) {
+            if (strong(cls[k])) next = cls[k];
+            if (script[k] == Cls::Neutral) script[k] = next;
+        }
+        i = j;
     }
-    Cls prev = Cls::Neutral;
+    Cls prev = first;
     for (size_t i = 0; i < n; ++i) {
-        if (strong(cls[i])) prev = cls[i];
-        if (strong(cls[i]) || cls[i] == Cls::Number) { owner[i] = strong(cls[i]) ? cls[i] : (prev == Cls::Neutral ? first : prev); continue; }
-        Cls next = nextStrong[i];
-        if (prev == Cls::Neutral) owner[i] = next == Cls::Neutral ? first : next;
-        else if (next == Cls::Neutral || rtlOf(prev) == rtlOf(next)) owner[i] = prev;
-        else owner[i] = rtlOf(prev) == baseRtl ? prev : next;
+        if (script[i] == Cls::Neutral) script[i] = prev;
+        prev = script[i];
     }
 
+    // Runs of one level and one script; each is shaped in its level's direction.
     std::vector<TextRun> runs;
     for (size_t i = 0; i < n;) {
-        bool number = cls[i] == Cls::Number;
-        Cls o = owner[i];
         size_t j = i + 1;
-        while (j < n) {
-            bool jn = cls[j] == Cls::Number;
-            // Spaces and punctuation stay with the run before them; digits make
-            // runs of their own.
-            if (number) {
-                if (!jn) break;
-            } else {
-                if (jn || owner[j] != o) break;
-            }
-            ++j;
-        }
+        while (j < n && levels[j] == levels[i] && script[j] == script[i]) ++j;
         TextRun r;
         r.text = text.substr(i, j - i);
-        r.script = scriptName(o);
-        r.rtl = !number && o == Cls::Arab;
-        if (baseRtl) r.level = r.rtl ? 1 : 2;
-        else r.level = r.rtl ? 1 : (number && o == Cls::Arab ? 2 : 0);
+        r.script = scriptName(script[i]);
+        r.level = int(levels[i]);
+        r.rtl = (r.level & 1) != 0;
         runs.push_back(std::move(r));
         i = j;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Text through SDL2_ttf with HarfBuzz shaping. A text is cut into runs of one
-// script each (Arabic, Devanagari, Latin; digits apart), every run is shaped
-// with its own script and direction, the runs are put in visual order for the
-// paragraph's direction, and lines are broken at spaces to fit the box.
+// embedding level (GNU FriBiDi's bidi algorithm) and one script (Arabic,
+// Devanagari, Latin), every run is shaped with its own script and direction,
+// the runs are put in visual order for the paragraph's direction, and lines
+// are broken at spaces to fit the box.
 // Rendered texts are cached as textures, so a text is shaped once and not
 // again every frame.
 #include <cstdint>
@@ -29,7 +30,9 @@ struct TextRun {
 };
 
 // Cuts a paragraph into runs in logical order; `baseRtl` gets the paragraph's
-// direction (the given one, or the first strong character's for Auto).
+// direction (the given one, or the first strong character's for Auto). A sign
+// of the verse (U+06DD) and the digits after it stay in one run, so that the
+// font can set the number inside the sign.
 std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl);
 // The runs of one line in the order they are drawn from left to right.
 std::vector<TextRun> visualOrder(std::vector<TextRun> runs);

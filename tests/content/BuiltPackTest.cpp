@@ -1,12 +1,20 @@
 // Loads the pack that the build wrote into <build>/pack, and checks the structure the
 // app's classes rely on: screens, toolbar, pager slots and labels, chapter buttons,
-// label clips. Skipped when the pack has not been built.
+// label clips; every track against the book's catalogue in content/catalogue.json, and
+// every pointer against the items it runs under. Skipped when the pack has not been built.
 #include "content/PackLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +331,113 @@ TEST_F(BuiltPack, EveryLessonPageMatchesItsTracks) {
         }
         EXPECT_EQ(items, r.segments) << "one item button per segment";
     }
+}
+
+TEST_F(BuiltPack, EveryTrackMatchesItsCatalogueRow) {
+    std::ifstream in(std::string(TIRAVEL_SOURCE_DIR) + "/content/catalogue.json");
+    ASSERT_TRUE(in) << "no content/catalogue.json";
+    const nlohmann::json tracks = nlohmann::json::parse(in).at("tracks");
+    ASSERT_EQ(tracks.size(), 143u);
+    for (const auto& [name, row] : tracks.items()) {
+        SCOPED_TRACE(name);
+        const rt::SymbolDef* s = pack_->symbol(name);
+        if (!s || !s->track) {
+            ADD_FAILURE() << "the pack has no track " << name;
+            continue;
+        }
+        const std::vector<int>& ends = s->track->ends;
+        EXPECT_EQ(s->track->kind == rt::TrackKind::Indicator ? "indicator" : "recitation", row.at("kind"));
+        ASSERT_EQ(int(ends.size()), row.at("segments").get<int>());
+        EXPECT_EQ(ends.back(), row.at("last").get<int>());
+        if (row.contains("ends")) {
+            EXPECT_EQ(ends, row["ends"].get<std::vector<int>>());
+        }
+        if (row.contains("at")) {
+            for (const auto& [k, frame] : row["at"].items())
+                EXPECT_EQ(ends[std::stoi(k) - 1], frame.get<int>()) << "end " << k;
+        }
+        if (row.contains("firstEnd")) {
+            EXPECT_GE(ends.front(), row["firstEnd"][0].get<int>()) << "first end";
+            EXPECT_LE(ends.front(), row["firstEnd"][1].get<int>()) << "first end";
+        }
+        if (row.contains("span")) {
+            for (size_t k = 1; k < ends.size(); ++k) {
+                EXPECT_GE(ends[k] - ends[k - 1], row["span"][0].get<int>()) << "segment " << k + 1;
+                EXPECT_LE(ends[k] - ends[k - 1], row["span"][1].get<int>()) << "segment " << k + 1;
+            }
+        }
+        EXPECT_EQ(s->track->stops, row.value("stops", std::vector<int>{}));
+        if (!row.contains("partner")) continue;
+        const rt::SymbolDef* partner = pack_->symbol(row["partner"].get<std::string>());
+        ASSERT_TRUE(partner && partner->track) << "no partner " << row["partner"];
+        const std::vector<int>& theirs = partner->track->ends;
+        if (row.value("equal", false)) {
+            EXPECT_EQ(ends, theirs) << "equal to " << partner->id;
+            continue;
+        }
+        int firstDiffering = 0, largestGap = 0;
+        for (size_t k = 0; k < std::min(ends.size(), theirs.size()); ++k) {
+            if (ends[k] != theirs[k] && !firstDiffering) firstDiffering = int(k) + 1;
+            largestGap = std::max(largestGap, std::abs(ends[k] - theirs[k]));
+        }
+        EXPECT_EQ(firstDiffering, row.at("differsFrom").get<int>()) << "against " << partner->id;
+        EXPECT_EQ(largestGap, row.at("largestGap").get<int>()) << "against " << partner->id;
+    }
+}
+
+// During segment k a page's pointer stands nearer to item button k than to any other item.
+TEST_F(BuiltPack, EveryPointerRunsNearestItsOwnItem) {
+    struct Box {
+        double x, y, w, h;
+        double distance(double px, double py) const {
+            double dx = std::max({x - px, 0.0, px - x - w}), dy = std::max({y - py, 0.0, py - y - h});
+            return std::hypot(dx, dy);
+        }
+    };
+    const rt::SymbolDef& root = *pack_->symbol(pack_->root);
+    const rt::SymbolDef& pager = child(root, "mcCon", 12);
+    int checked = 0;
+    for (int frame = 1; frame <= pager.frames; ++frame) {
+        const rt::Placement* clip = placed(pager, "clip", frame);
+        if (!clip) continue;
+        const rt::SymbolDef& page = *pack_->symbol(clip->symbol);
+        const rt::Placement* indi = placed(page, "mcIndi1", 1);
+        if (!indi) indi = placed(page, "mcIndicator", 1);
+        if (!indi) continue;
+        SCOPED_TRACE("pager frame " + std::to_string(frame) + ", " + indi->symbol);
+        std::map<int, Box> items;
+        for (const char* container : {"btnCon1", "btnCon2", "mcBtnCon"}) {
+            const rt::Placement* con = placed(page, container, 1);
+            if (!con) continue;
+            for (const auto& b : pack_->symbol(con->symbol)->children) {
+                const rt::SymbolDef& button = *pack_->symbol(b.symbol);
+                if (button.kind != rt::SymbolKind::Button || b.name.rfind("btn", 0) != 0) continue;
+                const rt::SymbolDef& plate = *pack_->symbol(button.children.at(0).symbol);
+                ASSERT_FALSE(plate.shapes.empty()) << b.name << " has no plate";
+                items[std::atoi(b.name.c_str() + 3)] =
+                    Box{con->x + b.x, con->y + b.y, plate.shapes[0].w, plate.shapes[0].h};
+            }
+        }
+        const rt::SymbolDef& track = *pack_->symbol(indi->symbol);
+        const rt::Placement* pointer = placed(track, "pointer", 2);
+        ASSERT_NE(pointer, nullptr);
+        for (const auto& [k, own] : items) {
+            auto label = track.labels.find("_" + std::to_string(k));
+            if (label == track.labels.end() || k > int(track.track->ends.size())) continue;
+            for (const rt::MotionKey& key : pointer->motion) {
+                if (key.frame < label->second || key.frame > track.track->ends[k - 1]) continue;
+                double px = indi->x + key.x, py = indi->y + key.y;
+                for (const auto& [n, other] : items) {
+                    if (n == k) continue;
+                    EXPECT_LT(own.distance(px, py), other.distance(px, py))
+                        << "segment " << k << " at frame " << key.frame << ": the pointer at (" << px << ", " << py
+                        << ") is as near to item " << n << " as to its own";
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

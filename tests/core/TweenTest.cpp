@@ -34,6 +34,26 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsExactlyAtOne) {
     EXPECT_LT(rt::ease(Ease::ExponentialOut, 0.3), 1);
 }
 
+// Values of the two curves at points where they are easy to work out by hand:
+// exponential out is 1 - 2^(-10 t); elastic in is
+// -2^(10 (t - 1)) sin((t - 1 - 0.075) 2 pi / 0.3).
+TEST(Ease, CurvesFollowTheirEquations) {
+    struct Case {
+        Ease e;
+        double t, v;
+    } cases[] = {
+        {Ease::ExponentialOut, 0.1, 0.5},      {Ease::ExponentialOut, 0.5, 1 - 1.0 / 32},
+        {Ease::ExponentialOut, 0.9, 1 - 1.0 / 512},
+        {Ease::ElasticIn, 0.1, 1.0 / 512},     {Ease::ElasticIn, 0.5, -1.0 / 64},
+        {Ease::ElasticIn, 0.75, std::sqrt(0.5) / 8}, {Ease::ElasticIn, 0.9, -0.25},
+        {Ease::ElasticIn, 0.95, std::sqrt(0.5) / 2},
+    };
+    for (auto& c : cases) EXPECT_NEAR(rt::ease(c.e, c.t), c.v, 1e-12) << int(c.e) << " at " << c.t;
+    // Both run into 1 without a jump at the end.
+    EXPECT_NEAR(rt::ease(Ease::ElasticIn, 0.9999), 1, 1e-2);
+    EXPECT_NEAR(rt::ease(Ease::ExponentialOut, 0.9999), 1, 2e-3);
+}
+
 TEST(Ease, ElasticInSwingsBelowTheStartBeforeItEnds) {
     double lowest = 0, highest = 0;
     for (int i = 1; i < 1000; ++i) {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <hb.h>
+
 
 #include "core/DisplayObject.h"
 #include "sdl/TextEngine.h"
@@ -132,6 +134,10 @@ TEST(TextRuns, MixedTextIsCutByScriptAndPutInVisualOrder) {
         {"Play العربية now", TextDirection::Auto, false, {"Play ", "العربية", " now"}},
         {"Play العربية now", TextDirection::RightToLeft, true, {" now", "العربية", "Play "}},
         {"हिंदी اردو", TextDirection::Auto, false, {"हिंदी ", "اردو"}},
+        // A sign of the verse keeps the number that follows it.
+        {"وَٱلۡعَصۡرِ ۝١", TextDirection::Auto, true, {"۝١", "وَٱلۡعَصۡرِ"}},
+        {"فَٱتَّقُونِ ۝٤١ ب", TextDirection::RightToLeft, true, {"ب", "۝٤١", "فَٱتَّقُونِ"}},
+        {"(۝١٢)", TextDirection::Auto, false, {"(", "۝١٢", ")"}},
     };
     for (auto& c : cases) {
         bool rtl = false;
@@ -216,4 +222,48 @@ TEST(TextCache, RendersOnceAndReusesTheTexture) {
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
+}
+
+// The font sets a verse number inside the sign of the verse when the sign
+// and its digits are shaped together: the digits take their small forms with
+// no advance of their own, drawn over the sign, one cluster on the page. The
+// run that the engine makes for them is shaped here by HarfBuzz, and measured
+// through SDL_ttf as the engine draws it.
+TEST_F(Shaping, SignOfTheVerseIsShapedWithItsNumberAsOneCluster) {
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(kAmiriQuran);
+    ASSERT_NE(blob, nullptr) << "Amiri Quran is missing (fonts-hosny-amiri)";
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    TTF_Font* ttf = engine.font("arabic", 64, "Arab");
+    ASSERT_NE(ttf, nullptr);
+    int signAlone = TextEngine::runWidth(ttf, "\u06DD", true, "Arab");
+    for (const char* text : {"قُلۡ هُوَ ٱللَّهُ أَحَدٌ ۝١", "وَإِيَّـٰيَ فَٱتَّقُونِ ۝٤١", "ٱلۡعَٰلَمِينَ ۝٢٨٦"}) {
+        bool rtl = false;
+        auto runs = rt::sdl::itemize(toU32(text), TextDirection::Auto, rtl);
+        const rt::sdl::TextRun* sign = nullptr;
+        for (auto& r : runs)
+            if (r.text.find(U'\u06DD') != std::u32string::npos) sign = &r;
+        ASSERT_NE(sign, nullptr) << text;
+        std::u32string whole = toU32(text);
+        ASSERT_EQ(sign->text, whole.substr(whole.find(U'\u06DD'))) << text;
+
+        hb_buffer_t* buf = hb_buffer_create();
+        std::string utf8 = toUtf8(sign->text);
+        hb_buffer_add_utf8(buf, utf8.c_str(), int(utf8.size()), 0, int(utf8.size()));
+        hb_buffer_set_direction(buf, sign->rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
+        hb_shape(font, buf, nullptr, 0);
+        unsigned n = 0;
+        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        EXPECT_EQ(n, sign->text.size()) << text;  // the sign and one glyph per digit
+        int advancing = 0;
+        for (unsigned i = 0; i < n; ++i) advancing += pos[i].x_advance != 0;
+        EXPECT_EQ(advancing, 1) << text;  // only the sign takes room
+        hb_buffer_destroy(buf);
+
+        EXPECT_EQ(TextEngine::runWidth(ttf, utf8, sign->rtl, sign->script), signAlone) << text;
+    }
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
 }

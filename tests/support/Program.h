@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -78,25 +79,32 @@ struct Options {
     fs::path program = programPath();
     fs::path content = packPath();                  // --content
     fs::path script;                                // --headless
-    fs::path trace, store, shots, share;            // each passed only when set
+    fs::path trace, store, shots, share, audioOut;  // each passed only when set
     fs::path output;                                // a copy of what it printed, when set
     std::vector<std::string> extra;                 // further arguments, as given
     Env env;                                        // added to (or replacing in) its environment
+    std::vector<std::string> unset;                 // names taken out of its environment
+    bool headless = true;                           // --headless with `script`; else a window
+    // Called once the program has started, before its output is read (to
+    // signal it, say); it must not reap the child.
+    std::function<void(pid_t)> whileRunning;
 };
 
 struct Run {
     int status = -1;     // the exit code; -1 when it did not exit by itself
+    int signal = 0;      // the signal that ended it, when one did
     std::string output;  // stdout and stderr, as they came
     std::string trace;   // the trace file, when one was asked for
 };
 
-// Runs the program headless, without a shell: every path goes to it as one
+// Runs the program (headless unless asked otherwise), without a shell: every path goes to it as one
 // argument whatever it holds.
 inline Run runHeadless(const Options& o) {
-    std::vector<std::string> args = {o.program.string(), "--content", o.content.string(), "--headless",
-                                     o.script.string()};
+    std::vector<std::string> args = {o.program.string(), "--content", o.content.string()};
+    if (o.headless) args.insert(args.end(), {"--headless", o.script.string()});
     const std::pair<const char*, const fs::path*> optional[] = {
-        {"--trace", &o.trace}, {"--store", &o.store}, {"--shots", &o.shots}, {"--share", &o.share}};
+        {"--trace", &o.trace}, {"--store", &o.store},   {"--shots", &o.shots},
+        {"--share", &o.share}, {"--audio-out", &o.audioOut}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
     args.insert(args.end(), o.extra.begin(), o.extra.end());
@@ -106,6 +114,7 @@ inline Run runHeadless(const Options& o) {
         std::string kv = *e;
         bool replaced = false;
         for (auto& [k, v] : o.env) replaced = replaced || kv.rfind(k + "=", 0) == 0;
+        for (auto& k : o.unset) replaced = replaced || kv.rfind(k + "=", 0) == 0;
         if (!replaced) env.push_back(kv);
     }
     for (auto& [k, v] : o.env) env.push_back(k + "=" + v);
@@ -139,6 +148,7 @@ inline Run runHeadless(const Options& o) {
         r.output = "fork failed";
         return r;
     }
+    if (o.whileRunning) o.whileRunning(pid);
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(fds[0], buf, sizeof buf);
@@ -151,6 +161,7 @@ inline Run runHeadless(const Options& o) {
     while ((waited = ::waitpid(pid, &st, 0)) < 0 && errno == EINTR) {
     }
     r.status = waited == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.signal = waited == pid && WIFSIGNALED(st) ? WTERMSIG(st) : 0;
     if (!o.output.empty()) writeFile(o.output, r.output);
     if (!o.trace.empty()) r.trace = readFile(o.trace);
     return r;

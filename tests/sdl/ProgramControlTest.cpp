@@ -1,0 +1,158 @@
+// The real program's edges: options and scripts refused before anything
+// starts, a headless run stopped by SIGTERM or SIGINT, and a window asked for
+// where there is no display.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "Program.h"
+
+namespace fs = std::filesystem;
+using e2e::readFile;
+using e2e::writeFile;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A pack of one empty clip.
+fs::path miniPack(const fs::path& dir) {
+    writeFile(dir / "book.json", R"({"format": 1, "frameRate": 24, "stage": {"width": 750, "height": 1334},
+        "root": "Main", "symbols": {"Main": {"kind": "clip", "frames": 1}}})");
+    return dir;
+}
+
+// Whether the child has exited within `ms`, leaving it to be reaped.
+bool exitsWithin(pid_t pid, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (Clock::now() < end);
+    return false;
+}
+
+// Waits up to `ms` for the file to hold `text`.
+bool appears(const fs::path& file, const std::string& text, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (readFile(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < end);
+    return false;
+}
+
+class ProgramControl : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fs::exists(e2e::programPath())) << "build the tiravel program first"; }
+    void TearDown() override {
+        if (HasFailure()) work.keep();
+    }
+    e2e::Options options(const fs::path& content, const std::string& script) {
+        writeFile(work / "script.txt", script);
+        e2e::Options o;
+        o.content = content;
+        o.script = work / "script.txt";
+        o.trace = work / "trace.txt";
+        o.store = work / "store";
+        o.shots = work / "shots";
+        return o;
+    }
+    e2e::ScratchDir work{"control"};
+};
+
+}  // namespace
+
+TEST_F(ProgramControl, RefusesBadOptionsAndScriptNumbersBeforeStarting) {
+    fs::path pack = miniPack(work / "pack");
+    struct Case {
+        const char* script;
+        std::vector<std::string> args;
+        bool folderAsScript;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"wait 10\ntap 3000000000 5\n", {}, false, {"script.txt:2", "outside -100000..100000"}},
+        {"wait 1e15\n", {}, false, {"script.txt:1", "beyond a day"}},
+        {"wait 10\n", {"--window", "100x100junk"}, false, {"--window", "100x100junk"}},
+        {"wait 10\n", {"--window", "100x"}, false, {"--window"}},
+        {"", {}, true, {"is a folder"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script + (c.args.empty() ? "" : " " + c.args[0] + " " + c.args[1]));
+        e2e::Options o = options(pack, c.script);
+        o.extra = c.args;
+        if (c.folderAsScript) o.script = work.path();
+        fs::remove(o.trace);
+        e2e::Run r = e2e::runHeadless(o);
+        EXPECT_EQ(r.status, 2) << r.output;
+        for (auto& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << " in: " << r.output;
+        EXPECT_FALSE(fs::exists(o.trace)) << "nothing ran";
+    }
+}
+
+// A run of almost a day of virtual time, stopped by a signal once it runs.
+TEST_F(ProgramControl, SigtermOrSigintEndsAHeadlessRunWithinASecond) {
+    if (!e2e::programAndPackBuilt()) GTEST_SKIP() << "the content pack is not built";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        fs::remove_all(work / "store");
+        e2e::Options o = options(e2e::packPath(), "wait 80000000\n");
+        fs::remove(o.trace);
+        double tookMs = -1;
+        o.whileRunning = [&](pid_t pid) {
+            bool running = appears(o.trace, "input wait", 20000);
+            auto sent = Clock::now();
+            ::kill(pid, sig);
+            if (exitsWithin(pid, 3000)) tookMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+            else ::kill(pid, SIGKILL);
+            EXPECT_TRUE(running) << "the run never started";
+        };
+        e2e::Run r = e2e::runHeadless(o);
+        EXPECT_EQ(r.status, 128 + sig) << r.output;
+        EXPECT_GE(tookMs, 0) << "still running 3 s after the signal";
+        EXPECT_LT(tookMs, 1000);
+        EXPECT_NE(r.trace.find("script stopped: signal"), std::string::npos) << r.trace;
+        // What the app stored is on disk, whole.
+        auto stored = nlohmann::json::parse(readFile(work / "store" / "tiravel_rating.json"), nullptr, false);
+        EXPECT_TRUE(stored.is_object() && stored.contains("launches")) << readFile(work / "store" / "tiravel_rating.json");
+    }
+}
+
+TEST_F(ProgramControl, AWindowWithNoDisplayIsRefusedUnlessADriverIsAsked) {
+    fs::path pack = miniPack(work / "pack");
+    e2e::Options o = options(pack, "");
+    o.headless = false;
+    o.shots.clear();
+    o.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    o.whileRunning = [&](pid_t pid) {
+        if (!exitsWithin(pid, 10000)) ::kill(pid, SIGKILL);
+    };
+    e2e::Run r = e2e::runHeadless(o);
+    EXPECT_NE(r.status, 0);
+    EXPECT_GT(r.status, 0) << "it did not end by itself";
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+
+    // Asked for by name, the driver that shows nothing is used; the window
+    // closes on SIGTERM as on any quit.
+    o.env = {{"SDL_VIDEODRIVER", "offscreen"}};
+    o.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    fs::remove(o.trace);
+    bool drawn = false;
+    o.whileRunning = [&](pid_t pid) {
+        drawn = appears(o.trace, "first frame drawn", 20000);
+        ::kill(pid, SIGTERM);
+        if (!exitsWithin(pid, 3000)) ::kill(pid, SIGKILL);
+    };
+    r = e2e::runHeadless(o);
+    EXPECT_TRUE(drawn) << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.trace.find("host window"), std::string::npos) << r.trace;
+    EXPECT_NE(r.trace.find("window closed"), std::string::npos) << r.trace;
+}
