@@ -13,9 +13,10 @@ BTN = 120
 GRID_TOP = 255
 TITLE_Y = 78
 TITLE_H = 112
+EXERCISE_W, EXERCISE_H = 360, 80   # the exercise heading's ribbon (the label clip `excercise`)
 TITLE_W = 540   # left of the shell's bookmark controls at the top right
-ALIF_CELL = 126   # the alphabet page's 34 letters: 5 across, 7 down
-ALIF_BTN = 110
+ALIF_CELL = 118   # the alphabet page's 34 letters: 5 across, 7 down, the caption about ain under them
+ALIF_BTN = 106
 
 
 def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
