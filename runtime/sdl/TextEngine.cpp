@@ -230,11 +230,16 @@ TTF_Font* TextEngine::fontFor(const TextDef& def, const TextRun& run, int px) {
 }
 
 int TextEngine::runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script) {
-    if (!f || utf8.empty()) return 0;
-    setShaping(f, rtl, script);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+    runSize(f, utf8, rtl, script, w, h);
     return w;
+}
+
+void TextEngine::runSize(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script, int& w, int& h) {
+    w = h = 0;
+    if (!f || utf8.empty()) return;
+    setShaping(f, rtl, script);
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) w = h = 0;
 }
 
 TextEngine::Line TextEngine::setLine(const TextDef& def, const std::u32string& text, int px) {
@@ -245,10 +250,14 @@ TextEngine::Line TextEngine::setLine(const TextDef& def, const std::u32string& t
         TTF_Font* f = fontFor(def, r, px);
         if (!f) continue;
         Piece p{f, toUtf8(r.text), r.rtl, r.script, 0};
-        p.width = runWidth(f, p.utf8, p.rtl, p.script);
+        int runH = 0;
+        runSize(f, p.utf8, p.rtl, p.script, p.width, runH);
         line.width += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-        line.descent = std::max(line.descent, -TTF_FontDescent(f));
+        // A mark under a letter's deepest stroke (kasratan under jeem) may reach past the
+        // font's descent; SDL_ttf makes the run tall enough to hold it, and so does the line,
+        // so that it is drawn whole.
+        line.descent = std::max({line.descent, -TTF_FontDescent(f), runH - TTF_FontAscent(f)});
         line.pieces.push_back(std::move(p));
     }
     if (line.pieces.empty()) {

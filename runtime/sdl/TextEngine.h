@@ -67,6 +67,9 @@ public:
     TTF_Font* font(const std::string& key, int px, const std::string& script = "Latn");
     // Shaped width of one run in this font.
     static int runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script);
+    // Shaped width and height of one run: the height of what SDL_ttf draws for it, which is
+    // more than the font's line where marks reach below its descent.
+    static void runSize(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script, int& w, int& h);
 
     // Call once per drawn frame: ends the frame, and while the cache's
     // textures take more bytes than its budget, drops the texts least
