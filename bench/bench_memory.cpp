@@ -1,4 +1,4 @@
-// Resident memory over a tour of the whole book (bench/scripts/page_tour.script:
+// Resident memory over a tour of the whole book (tests/scripts/page_tour.script:
 // into the book, then page by page to the last, tapping an item on each): the
 // program's host, headless, in this process, on the built pack. Reported:
 // the peak (VmHWM), the resident memory after page 1 and after the tour
@@ -41,7 +41,7 @@ void BM_TourOfAllPages(benchmark::State& state) {
         return;
     }
     fs::path work = fs::temp_directory_path() / ("tiravel-bench-memory-" + std::to_string(::getpid()));
-    auto commands = rt::headless::loadScript(fs::path(TIRAVEL_SOURCE_DIR) / "bench/scripts/page_tour.script");
+    auto commands = rt::headless::loadScript(fs::path(TIRAVEL_SOURCE_DIR) / "tests/scripts/page_tour.script");
     // Page 1 is reached before the first tap on the next button (67 1260).
     size_t split = 0;
     while (split < commands.size() && commands[split].source != "tap 67 1260") ++split;

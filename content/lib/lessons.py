@@ -13,9 +13,10 @@ BTN = 120
 GRID_TOP = 255
 TITLE_Y = 78
 TITLE_H = 112
+EXERCISE_W, EXERCISE_H = 360, 80   # the exercise heading's ribbon (the label clip `excercise`)
 TITLE_W = 540   # left of the shell's bookmark controls at the top right
-ALIF_CELL = 126   # the alphabet page's 34 letters: 5 across, 7 down
-ALIF_BTN = 110
+ALIF_CELL = 118   # the alphabet page's 34 letters: 5 across, 7 down, the caption about ain under them
+ALIF_BTN = 106
 
 
 def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
@@ -46,7 +47,6 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
                                         rect(0, -60, STAGE_W, 300, fill="darkGreen", radius=60)]))
     if title:
-        # The box is tall enough for the ligature of the blessing after the Prophet's name.
         page.place(book.caption(f"{sid}_title", title, font="urdu", size=46, color="white", width=TITLE_W,
                                 height=TITLE_H), y=TITLE_Y)
     page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=24, color="gold", width=TITLE_W), y=192)

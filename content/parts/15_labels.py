@@ -1,5 +1,6 @@
 """The label clips: each shows its caption in Urdu on frame "ur" (1) and in Hindi on "hi" (2)."""
 from book import polygon, rect
+from lessons import EXERCISE_H, EXERCISE_W
 
 # class -> (Urdu, Hindi)
 CAPTIONS = {
@@ -22,9 +23,14 @@ TOOL = 112  # toolbar button size
 
 
 def _texts(book, cls, ur, hi, width, ur_size, hi_size, color):
+    """A caption label clip. Both languages share one box, as tall as the Nastaliq needs, so that
+    either stands in the same place wherever the clip is put."""
     clip = book.label_clip(cls)
-    clip.place(book.caption(f"{cls}_ur", ur, font="urdu", size=ur_size, color=color, width=width), frm=1, to=1)
-    clip.place(book.caption(f"{cls}_hi", hi, font="hindi", size=hi_size, color=color, width=width), frm=2, to=2)
+    h = round(max(ur_size * 2.2, hi_size * 1.5))
+    clip.place(book.caption(f"{cls}_ur", ur, font="urdu", size=ur_size, color=color, width=width, height=h),
+               frm=1, to=1)
+    clip.place(book.caption(f"{cls}_hi", hi, font="hindi", size=hi_size, color=color, width=width, height=h),
+               frm=2, to=2)
     return clip
 
 
@@ -35,20 +41,20 @@ def build(book):
     _texts(book, "tiravelheading2", *CAPTIONS["tiravelheading2"], width=700, ur_size=56, hi_size=56,
            color="darkGreen")
 
-    # The exercise heading: a ribbon (mcHead) under the caption.
+    # The exercise heading: a ribbon (mcHead) under the caption, EXERCISE_W x EXERCISE_H; it stands in
+    # the title band of every exercise page.
     ex = book.label_clip("excercise")
     head = book.clip("excercise_mcHead")
+    w, h = EXERCISE_W, EXERCISE_H
     head.place(book.shape("excercise_ribbon", [
-        polygon([(0, 0), (40, 55), (0, 110), (60, 110), (60, 0)], fill="gold"),
-        polygon([(400, 0), (360, 55), (400, 110), (340, 110), (340, 0)], fill="gold"),
-        rect(30, 0, 340, 110, fill="darkGreen", radius=20),
+        polygon([(0, 0), (30, h / 2), (0, h), (50, h), (50, 0)], fill="gold"),
+        polygon([(w, 0), (w - 30, h / 2), (w, h), (w - 50, h), (w - 50, 0)], fill="gold"),
+        rect(24, 0, w - 48, h, fill="green", radius=16),
     ]))
     ex.place(head, "mcHead")
     ur, hi = CAPTIONS["excercise"]
-    ex.place(book.caption("excercise_ur", ur, font="urdu", size=48, color="white", width=400, height=110),
-             frm=1, to=1, y=-6)
-    ex.place(book.caption("excercise_hi", hi, font="hindi", size=48, color="white", width=400, height=110),
-             frm=2, to=2, y=20)
+    ex.place(book.caption("excercise_ur", ur, font="urdu", size=40, color="white", width=w, height=h), frm=1, to=1)
+    ex.place(book.caption("excercise_hi", hi, font="hindi", size=40, color="white", width=w, height=h), frm=2, to=2)
 
     # Buttons with a caption, for the credits overlay.
     for cls, (name, ur, hi, fill) in BUTTONS.items():

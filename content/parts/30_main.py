@@ -33,8 +33,10 @@ def build(book):
         rect(6, TOOLBAR_TOP + 6, 282, 48, fill="paper", radius=24),
     ]), frm=MAIN, to=MAIN)
     # A second instance of the heading, created with the main screen so it shows the language chosen.
-    root.place("tiravelheading2", "tiravelheading2", MAIN, MAIN, x=14, y=TOOLBAR_TOP + 6, scaleX=0.38,
-               scaleY=0.38)
+    # It stands in the middle of the paper pill at the left of the strip.
+    heading_h = book.get("tiravelheading2_ur").data["text"]["height"] * 0.38
+    root.place("tiravelheading2", "tiravelheading2", MAIN, MAIN, x=14, y=round(TOOLBAR_TOP + 6 + (48 - heading_h) / 2, 1),
+               scaleX=0.38, scaleY=0.38)
     root.place(book.text("txtPageField", "01", font="latin", size=32, color="darkGreen", align="center",
                          width=120, height=44), "txtPage", MAIN, MAIN, x=STAGE_W / 2 - 60, y=TOOLBAR_TOP + 8)
 

@@ -9,7 +9,7 @@ Letters 1 to 30 of mcAlifSnd are the letters dealt to the tiles of the game page
 are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif maqsura.
 """
 import catalogue
-from book import STAGE_W, polygon, rect
+from book import STAGE_W, TOOLBAR_TOP, polygon, rect
 from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GRID_TOP, TITLE_H, TITLE_W, TITLE_Y, cells, indicator,
                      item_button, page_art, recitation)
 
@@ -87,6 +87,14 @@ def build_alphabet_page(book):
                        below=(ALIF_CELL - ALIF_BTN) // 2 - 2)
     page.place(circle, "mcIndicator")
     page.place(con, "mcBtnCon")
+
+    # Under the letters, how ain is said (the label clip AEIN_TXT_h), scaled into the room left above
+    # the toolbar.
+    bottom = max(y for _, y, _, _ in rects) + ALIF_BTN
+    caption = book.get("AEIN_TXT_h_ur").data["text"]
+    scale = min(1, (TOOLBAR_TOP - 4 - bottom) / caption["height"])
+    page.place("AEIN_TXT_h", "AEIN_TXT_h", x=round((STAGE_W - caption["width"] * scale) / 2, 1),
+               y=round(bottom + 2, 1), scaleX=round(scale, 3), scaleY=round(scale, 3))
 
     book.pager_page(2, page)
     book.pager_place(2, "mcAlifSnd", "mcSound1", below="clip")

@@ -585,7 +585,7 @@ private:
         pack_.root = asString(need(j_, "root", top), top.at("root"));
         if (!isSymbol(pack_.root)) fail(top.at("root"), "unknown symbol " + inQuotes(pack_.root));
 
-        for (auto& [node, v] : order) readSymbol(v, *node);
+        readSymbols(order);
 
         const SymbolDef& root = *ids_.find(pack_.root)->second.def;
         if (root.kind != SymbolKind::Clip)
@@ -690,12 +690,53 @@ private:
     struct Node {
         SymbolDef* def;
         Mark mark = Mark::New;     // for the walk that looks for cycles
-        size_t firstKid = 0;       // its children's nodes: kids_[firstKid, firstKid + def->children.size())
+        // its children's nodes: (*kids)[firstKid, firstKid + def->children.size())
+        const std::vector<Node*>* kids = nullptr;
+        size_t firstKid = 0;
     };
 
     bool isSymbol(const std::string& id) const { return ids_.find(id) != ids_.end(); }
 
-    void readSymbol(V v, Node& node) {
+    // Symbols are read on a few threads at once when there are many, each
+    // thread a run of them in the book's order. The fault reported is the
+    // first in that order, as when they are read one by one.
+    void readSymbols(const std::vector<std::pair<Node*, V>>& order) {
+        struct Run {
+            size_t from, to;
+            std::exception_ptr fault;
+        };
+        const size_t n = order.size();
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t parts = std::max<size_t>(1, std::min({kMaxReaders, cores, n / kSymbolsPerReader}));
+        std::vector<Run> runs(parts);
+        for (size_t k = 0; k < parts; ++k) runs[k] = {n * k / parts, n * (k + 1) / parts, nullptr};
+        kidRuns_.assign(parts, {});  // one buffer per run, never resized while they are read
+        std::atomic<size_t> firstFault{parts};  // the lowest run known to fail
+        auto read = [&](size_t k) {
+            Run& r = runs[k];
+            try {
+                for (size_t i = r.from; i < r.to && firstFault.load(std::memory_order_relaxed) > k; ++i)
+                    readSymbol(order[i].second, *order[i].first, kidRuns_[k]);
+            } catch (...) {
+                r.fault = std::current_exception();
+                for (size_t f = firstFault.load(); f > k && !firstFault.compare_exchange_weak(f, k);) {}
+            }
+        };
+        std::vector<std::thread> readers;
+        size_t k = 1;
+        try {
+            for (; k < parts; ++k) readers.emplace_back(read, k);
+        } catch (const std::system_error&) {
+            // fewer threads to be had: this one reads the rest
+        }
+        read(0);
+        for (size_t rest = k; rest < parts; ++rest) read(rest);
+        for (std::thread& t : readers) t.join();
+        for (Run& r : runs)
+            if (r.fault) std::rethrow_exception(r.fault);
+    }
+
+    void readSymbol(V v, Node& node, std::vector<Node*>& kids) {
         SymbolDef& s = *node.def;
         const Ctx c = Ctx::of("symbol", s.id);
         const V o = asObject(v, c);
@@ -713,9 +754,9 @@ private:
                 fail(c.at(f.name), std::string("not used by a ") + kindName(s.kind) + " symbol");
 
         switch (s.kind) {
-            case SymbolKind::Clip: readClip(o, c, node); break;
+            case SymbolKind::Clip: readClip(o, c, node, kids); break;
             case SymbolKind::Button:
-                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node);
+                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node, kids);
                 break;
             case SymbolKind::Shape:
                 if (auto sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
@@ -730,7 +771,7 @@ private:
         if (auto p = member(o, "props")) s.props = p->toJson();
     }
 
-    void readClip(V o, const Ctx& c, Node& node) {
+    void readClip(V o, const Ctx& c, Node& node, std::vector<Node*>& kids) {
         SymbolDef& s = *node.def;
         s.className = optString(o, "class", c, "");
         s.frames = optInt(o, "frames", c, 1);
@@ -748,7 +789,7 @@ private:
             });
         }
 
-        if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node);
+        if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node, kids);
 
         if (auto a = member(o, "audio")) {
             const Ctx ac = c.at("audio");
@@ -775,11 +816,12 @@ private:
         if (from > to) fail(c, "from " + num(from) + " is after to " + num(to));
     }
 
-    void readChildren(V v, const Ctx& cc, Node& node) {
+    void readChildren(V v, const Ctx& cc, Node& node, std::vector<Node*>& kids) {
         SymbolDef& s = *node.def;
         const V list = asArray(v, cc);
         s.children.reserve(list.size());
-        node.firstKid = kids_.size();
+        node.kids = &kids;
+        node.firstKid = kids.size();
         list.elements([&](size_t i, V item) {
             const Ctx pc = cc.idx(i);
             const V o = asObject(item, pc);
@@ -787,7 +829,7 @@ private:
             p.symbol = asString(need(o, "symbol", pc), pc.at("symbol"));
             auto kid = ids_.find(p.symbol);
             if (kid == ids_.end()) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
-            kids_.push_back(&kid->second);
+            kids.push_back(&kid->second);
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
             p.x = optNumber(o, "x", pc, p.x);
@@ -966,7 +1008,7 @@ private:
                     continue;
                 }
                 size_t index = top.next++;
-                Node* child = kids_[top.node->firstKid + index];
+                Node* child = (*top.node->kids)[top.node->firstKid + index];
                 if (child->mark == Mark::Open) {
                     std::string path;
                     bool in = false;
@@ -990,10 +1032,12 @@ private:
     bool checkFiles_;
     Folders folders_;
     Pack pack_;
+    static constexpr size_t kMaxReaders = 4, kSymbolsPerReader = 512;
+
     // Every symbol by its id (the document's own text of it), and the nodes
-    // of every symbol's children, each symbol's in one run.
+    // of every symbol's children, each symbol's in one run of a buffer.
     std::unordered_map<std::string_view, Node> ids_;
-    std::vector<Node*> kids_;
+    std::vector<std::vector<Node*>> kidRuns_;
     // The sound files in the book's order, with their sounds' keys; checked
     // by sounds_, declared last so that its workers end first.
     std::vector<std::pair<std::string_view, const std::string*>> soundFiles_;

@@ -184,3 +184,26 @@ TEST_F(FirstLessons, TheBookScrollsItsLongPagesAndEndsOnTheDonationPage) {
     ASSERT_NE(paypal, nullptr);
     EXPECT_TRUE(paypal->hasEventListener(rt::EventType::TAP));
 }
+
+// The exercise heading stands on every exercise page and the caption about
+// ain on the alphabet page; each shows the language chosen before the page
+// was shown.
+TEST_F(FirstLessons, ExerciseHeadingsAndTheAinCaptionFollowTheLanguage) {
+    const std::vector<std::pair<int, std::string>> labels = {
+        {2, "AEIN_TXT_h"}, {9, "excercise"},  {12, "excercise"}, {15, "excercise"}, {18, "excercise"},
+        {27, "excercise"}, {28, "excercise"}, {35, "excercise"}, {36, "excercise"}, {39, "excercise"},
+        {45, "excercise"}, {49, "excercise"}};
+    for (const std::string lang : {"hi", "ur"}) {
+        Tiravel::lang = lang;
+        for (auto& [frame, name] : labels) {
+            pager()->gotoAndStop(frame);
+            r->advance(100);
+            auto* label = page()->child<rt::MovieClip>(name);
+            ASSERT_NE(label, nullptr) << "page " << frame << " has no " << name;
+            EXPECT_EQ(label->currentLabel(), std::optional<std::string>(lang)) << name << " on page " << frame;
+            if (name == "excercise") {
+                EXPECT_NE(label->child<rt::MovieClip>("mcHead"), nullptr) << "page " << frame;
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "content/PackLoader.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -528,6 +529,76 @@ TEST(PackLoader, RefusesASoundFileThatIsNoSound) {
             EXPECT_FALSE(c.accepted) << e.what();
             EXPECT_EQ(std::string(e.what()), "book.json: sound 'head': file: 'audio/head.ogg' is not a WAV, Ogg Vorbis or Ogg Opus sound (" +
                                                  (dir.path() / "audio/head.ogg").string() + ")");
+        }
+    }
+}
+
+// A book large enough to be read by several threads at once: the fault
+// reported is still the first in the order the loader states (keys given
+// twice, then sounds, then symbols in the book's order).
+TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
+    constexpr int kSymbols = 3000, kSounds = 300;
+    auto id = [](const char* prefix, int i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%s%04d", prefix, i);
+        return std::string(b);
+    };
+    // frames[i] is symbol i's frame count; extra[i] is text added to it.
+    auto book = [&](const std::map<int, int>& frames, const std::map<int, std::string>& extra) {
+        std::string t = R"({"format": 1, "root": "S0000", "sounds": {)";
+        for (int i = 0; i < kSounds; ++i)
+            t += (i ? "," : "") + ("\"" + id("snd", i) + "\": {\"file\": \"audio/" + id("snd", i) + ".wav\", \"duration\": 1}");
+        t += R"(}, "symbols": {)";
+        for (int i = 0; i < kSymbols; ++i) {
+            auto f = frames.find(i);
+            auto x = extra.find(i);
+            t += (i ? "," : "") + ("\"" + id("S", i) + "\": {\"kind\": \"clip\", \"frames\": " +
+                                   std::to_string(f == frames.end() ? 2 : f->second) +
+                                   (x == extra.end() ? "" : x->second) +
+                                   (i + 1 < kSymbols ? ", \"children\": [{\"symbol\": \"" + id("S", i + 1) + "\", \"to\": 1}]" : "") + "}");
+        }
+        return t + "}}";
+    };
+    EXPECT_EQ(refusalOfText(book({}, {})), "(accepted)");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"two faulty symbols", book({{1500, 0}, {2900, 0}}, {}), "book.json: symbol 'S1500': frames: must be 1 or more, got 0"},
+        {"one late faulty symbol", book({{2900, 0}}, {}), "book.json: symbol 'S2900': frames: must be 1 or more, got 0"},
+        {"a key given twice after a faulty symbol", book({{100, 0}}, {{2999, ", \"kind\": \"clip\""}}),
+         "book.json: symbol 'S2999': key 'kind' is given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusalOfText(c.text), c.message);
+    }
+
+    // The sound files are checked before any symbol.
+    struct Files {
+        const char* name;
+        std::map<int, std::string> bad;  // sound index -> its bytes ("-" for no file)
+        const char* message;
+    } files[] = {
+        {"two bad sounds", {{150, "noise"}, {250, "-"}}, "book.json: sound 'snd0150': file: 'audio/snd0150.wav' is not a WAV"},
+        {"a missing sound", {{250, "-"}}, "book.json: sound 'snd0250': file: 'audio/snd0250.wav' not found"},
+    };
+    for (const Files& f : files) {
+        SCOPED_TRACE(f.name);
+        TempDir dir;
+        dir.write("book.json", book({{1, 0}}, {}));
+        for (int i = 0; i < kSounds; ++i) {
+            auto b = f.bad.find(i);
+            if (b == f.bad.end()) dir.write("audio/" + id("snd", i) + ".wav", wave(kFmt));
+            else if (b->second != "-") dir.write("audio/" + id("snd", i) + ".wav", b->second);
+        }
+        try {
+            rt::loadPack(dir.path().string());
+            ADD_FAILURE() << "accepted";
+        } catch (const rt::PackError& e) {
+            EXPECT_THAT(e.what(), StartsWith(f.message));
         }
     }
 }
