@@ -13,5 +13,9 @@ inline constexpr const char* kPageSlot = "clip";
 inline constexpr const char* kRecitationTrack = "mcSound1";
 // The page's indicator track, inside the page clip.
 inline constexpr const char* kIndicatorTrack = "mcIndi1";
+// The alphabet recitation track, on the main screen itself.
+inline constexpr const char* kAlphabetTrack = "mcAlifBaTaSnd";
+// The bookmark clip, on every frame of the pager.
+inline constexpr const char* kBookmarks = "mcBookMe";
 
 }  // namespace names

@@ -71,7 +71,7 @@ void Tiravel::stopAllSound() {
     auto* mcCon = ROOT->child<rt::MovieClip>(names::kPager);
     if (!mcCon) return;
     if (auto* track = mcCon->child<rt::MovieClip>(names::kRecitationTrack)) track->gotoAndStop(1);
-    if (auto* alif = ROOT->child<rt::MovieClip>("mcAlifBaTaSnd")) alif->gotoAndStop(1);
+    if (auto* alif = ROOT->child<rt::MovieClip>(names::kAlphabetTrack)) alif->gotoAndStop(1);
 }
 
 std::string Tiravel::getPageNumber(int page, int /*total*/) {
@@ -300,7 +300,7 @@ void Tiravel::manageNP() {
         setVisible(next, true);
     }
     if (auto* t = child<rt::TextField>("txtPage")) t->setText(getPageNumber(page, total));
-    if (auto* bookMe = mcCon->child<rt::Container>("mcBookMe"))
+    if (auto* bookMe = mcCon->child<rt::Container>(names::kBookmarks))
         setVisible(bookMe->getChildByName("mcWinBookList"), false);
 }
 

@@ -47,7 +47,6 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     page.place(book.shape(f"{sid}_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
                                         rect(0, -60, STAGE_W, 300, fill="darkGreen", radius=60)]))
     if title:
-        # The box is tall enough for the ligature of the blessing after the Prophet's name.
         page.place(book.caption(f"{sid}_title", title, font="urdu", size=46, color="white", width=TITLE_W,
                                 height=TITLE_H), y=TITLE_Y)
     page.place(book.caption(f"{sid}_sub", subtitle, font="latin", size=24, color="gold", width=TITLE_W), y=192)

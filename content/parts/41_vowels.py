@@ -300,7 +300,7 @@ def build(book):
                 for s, a, _ in LETTERS[1:20]]
     vowel_page(book, 6, "mcZabarzairkipahchaan", "mcZabarzairkipahchaan", "زبر، زیر، پیش کی پہچان",
                "Recognising zabar, zair and paish", alif + triplets, "zabar_zair_paish_snd",
-               spread_ends(3964, 22), cols=3, w=216, h=92, size=50, gap_y=16,
+               spread_ends(3964, 22), cols=3, w=216, h=97, size=50, gap_y=9,
                heading="ZABARZAIRKIPAHCHAAN")
 
     # frame 7: zabar, with the legend of the blue letters

@@ -130,10 +130,11 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
 
 
 def text_heights(book, items, w, size):
-    """The height each item's text needs on a plate `w` wide, as the program wraps it."""
+    """The height each item's text needs on a plate `w` wide, as the program wraps it (a line whose
+    marks reach deep stands a little lower than the font's line step)."""
     widths = Widths(book.fonts["arabic"])
     widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
-    return [round((line_count(widths, text, size, w - 24) - 1) * LINE * size + GLYPHS * size + 40)
+    return [round((line_count(widths, text, size, w - 24) - 1) * (LINE * size + 8) + GLYPHS * size + 40)
             for text, _ in items]
 
 
@@ -342,7 +343,7 @@ def pages():
     # --- chapter 15: the signs of the verses
     signs, sign_caps = sign_items()
     add(55, "mc_fattaqoon", "mc_fattaqoon", "آیت کی علامتیں", "sndFattaqoon", signs, 13101,
-        indi=("sndFattaqoonIndi", 13091, 13), layout=("column", 42), form="with", heading="ayat_ki_alamate",
+        indi=("sndFattaqoonIndi", 13091, 13), layout=("column", 42, 114), form="with", heading="ayat_ki_alamate",
         captions=sign_caps)
 
     # --- chapter 16: special cases, and the extra alif

@@ -118,9 +118,11 @@ def build(book):
         text_page(book, frame, sid, "LessonPage", "اللہ تعالیٰ کے نام", f"Names of Allah {which}", items,
                   track, ends, indi=track + "Indi", indi_ends=indi_ends, size=40, cols=3)
 
+    # The titles honour the Prophet with the sign written over his name (U+0610), as Urdu does: the
+    # ligature U+FDFA stands half again as tall as the title band holds.
     intro = as_items([f() for f in PROPHET_INTRO])
     ends = text_ends(3466, intro)
-    text_page(book, 64, "RASUL99_1", "RASUL99_1", "اسمائے رسول ﷺ", "The names of the Prophet",
+    text_page(book, 64, "RASUL99_1", "RASUL99_1", "اسمائے رسولؐ", "The names of the Prophet",
               intro, "snd_muhammad1", ends, indi="snd_muhammad1Indi", heading="_1_ninnannabe99",
               size=40, cols=2)
 
@@ -128,7 +130,7 @@ def build(book):
     for frame, sid, names, track, last in prophet_pages():
         items = as_items(names)
         ends = text_ends(last, items)
-        text_page(book, frame, sid, "LessonPage", "نبی کریم ﷺ کے نام",
+        text_page(book, frame, sid, "LessonPage", "نبی کریمؐ کے نام",
                   f"Names of the Prophet {first}-{first + len(items) - 1}", items, track, ends,
                   indi=track + "Indi", size=40, cols=3)
         first += len(items)

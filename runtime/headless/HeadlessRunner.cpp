@@ -91,7 +91,10 @@ bool HeadlessRunner::shot(const std::string& file) {
     fs::path p = fs::path(shotsDir_.empty() ? "." : shotsDir_) / file;
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
+    // A screenshot shows every text, however new.
+    host_.renderer().setTextBudgetMs(-1);
     host_.drawFrame();
+    host_.renderer().setTextBudgetMs(sdl::Host::kTextBudgetMs);
     auto b = host_.screenshot();
     bool ok = b && sdl::savePng(*b, p.string());
     host_.trace().line("shot " + p.string() + " " + (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +

@@ -136,6 +136,8 @@ bool Host::init(std::string& error) {
 
     text_ = std::make_unique<TextEngine>(sdlRenderer_, pack_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, pack_, *text_);
+    // Texts a frame has no time left to set show a frame or two later.
+    renderer_->setTextBudgetMs(kTextBudgetMs);
     snapshots_ = std::make_unique<SdlSnapshotRenderer>(*renderer_);
     decoder_ = std::make_unique<SdlImageDecoder>();
     ImageLoader::setDecoder(decoder_.get());
@@ -292,6 +294,8 @@ void Host::handleEvent(const void* p) {
     const double at = inputTime();
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); break;  // the canvas lost what it held
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -44,6 +44,9 @@ struct HostOptions {
 
 class Host {
 public:
+    // Wall time a frame may spend setting new texts (a page's first frames).
+    static constexpr double kTextBudgetMs = 6;
+
     Host(const Pack& pack, HostOptions options);
     ~Host();
     Host(const Host&) = delete;

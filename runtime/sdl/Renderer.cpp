@@ -26,6 +26,28 @@ struct Pt {
     double x, y;
 };
 
+// A running 64-bit signature (FNV-1a over the bytes of each value).
+struct Sig {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T> void add(const T& v) { bytes(&v, sizeof v); }
+    void add(const std::string& v) {
+        add(v.size());
+        bytes(v.data(), v.size());
+    }
+};
+
+void addXf(Sig& g, const Renderer::Xf& xf) {
+    g.add(xf.tx);
+    g.add(xf.ty);
+    g.add(xf.sx);
+    g.add(xf.sy);
+    g.add(xf.alpha);
+}
+
 class Geometry {
 public:
     explicit Geometry(SDL_Renderer* r) : r_(r) {}
@@ -174,14 +196,164 @@ Renderer::~Renderer() {
         if (d.texture) SDL_DestroyTexture(d.texture);
 }
 
+namespace {
+// Where a text's texture and caret go inside the box placed by `box`.
+struct TextPlace {
+    Renderer::Xf xf;      // the texture's transform
+    double scrollX = 0;   // how far a long entry is moved left in its field
+    bool field = false;   // an input field: drawn inside its box only
+    bool baseRtl = false;
+    double caretX = 0, caretW = 0, caretH = 0;  // caret, in the texture's units (x) and pixels (w)
+};
+
+TextPlace placeText(const TextField& t, const TextEngine::Rendered& r, const Renderer::Xf& box, bool focused) {
+    TextPlace p;
+    p.xf = box;
+    if (t.def.valign == TextVAlign::Middle && t.def.height > 0 && r.inkBottom > r.inkTop) {
+        double dy = (t.def.height - (r.inkBottom - r.inkTop)) / 2 - r.inkTop;
+        p.xf.ty += dy * p.xf.sy;
+    }
+    // An input field draws inside its box only; an entry longer than the box
+    // shows its end, where the caret is (its left part, for right-to-left text).
+    p.field = t.def.input && t.def.width > 0;
+    if (p.field || focused) itemize(toU32(t.def.text), t.def.direction, p.baseRtl);
+    p.scrollX = p.field && !p.baseRtl && r.texW > t.def.width ? r.texW - t.def.width : 0;
+    p.xf.tx -= p.scrollX * p.xf.sx;
+    if (focused) {
+        // The caret after the text (before it, on the left, for right-to-left text).
+        double boxW = std::max(double(r.texW), t.def.width);
+        double start = t.def.align == TextAlign::Left ? 0
+                       : t.def.align == TextAlign::Right ? boxW - r.textW
+                                                         : (boxW - r.textW) / 2;
+        p.caretW = std::max(1.0, 2 * std::abs(p.xf.sx));
+        p.caretX = p.baseRtl ? start : start + r.textW;
+        if (p.field)
+            p.caretX = std::clamp(p.caretX - p.scrollX, 0.0, std::max(0.0, t.def.width - p.caretW / std::abs(p.xf.sx))) +
+                       p.scrollX;
+        p.caretH = (r.textH > 0 ? r.textH : t.def.size * 1.2) * std::abs(p.xf.sy);
+    }
+    return p;
+}
+
+// The field's box in pixels.
+SDL_Rect fieldBox(const TextField& t, const TextEngine::Rendered& r, const Renderer::Xf& box) {
+    double boxH = t.def.height > 0 ? t.def.height : std::max(double(r.texH), t.def.size * 1.2);
+    double x0 = box.tx, x1 = box.tx + box.sx * t.def.width;
+    double y0 = box.ty, y1 = box.ty + box.sy * boxH;
+    SDL_Rect out{int(std::floor(std::min(x0, x1))), int(std::floor(std::min(y0, y1))), 0, 0};
+    out.w = int(std::ceil(std::max(x0, x1))) - out.x;
+    out.h = int(std::ceil(std::max(y0, y1))) - out.y;
+    return out;
+}
+}  // namespace
+
 void Renderer::drawStage(Stage& stage, Color background) {
-    SDL_Color bg = colorOf(background, 1);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    int W = 0, H = 0;
+    if (target) SDL_QueryTexture(target, nullptr, nullptr, &W, &H);
+    else SDL_GetRendererOutputSize(renderer_, &W, &H);
+
+    prims_.clear();
     drawn_ = 0;
+    textMsThisFrame_ = 0;
+    textsSetThisFrame_ = 0;
+    textsPending_ = false;
     Xf base;
-    for (auto& c : stage.children()) draw(*c, base);
+    for (auto& c : stage.children()) collect(*c, base);
+
+    SDL_Color bg = colorOf(background, 1);
+    bool full = !havePrevious_ || target != previousTarget_ || W != previousW_ || H != previousH_ ||
+                background != previousBackground_;
+    std::vector<SDL_Rect> dirty;
+    if (!full) {
+        auto add = [&](const Prim& p) {
+            SDL_Rect r{std::max(p.x0, 0), std::max(p.y0, 0), 0, 0};
+            r.w = std::min(p.x1, W) - r.x;
+            r.h = std::min(p.y1, H) - r.y;
+            if (r.w > 0 && r.h > 0) dirty.push_back(r);
+        };
+        size_t n = std::max(prims_.size(), previous_.size());
+        for (size_t i = 0; i < n; ++i) {
+            if (i < prims_.size() && i < previous_.size()) {
+                const Prim &a = prims_[i], &b = previous_[i];
+                if (a.kind == b.kind && a.signature == b.signature && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 &&
+                    a.y1 == b.y1)
+                    continue;
+            }
+            if (i < previous_.size()) add(previous_[i]);
+            if (i < prims_.size()) add(prims_[i]);
+        }
+        auto touches = [](const SDL_Rect& a, const SDL_Rect& b) {
+            return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+        };
+        auto unite = [](SDL_Rect& a, const SDL_Rect& b) {
+            int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+            a.x = std::min(a.x, b.x);
+            a.y = std::min(a.y, b.y);
+            a.w = x1 - a.x;
+            a.h = y1 - a.y;
+        };
+        // Rectangles that touch become one; a scaled copy that a rectangle cuts
+        // is taken in whole (its filtered pixels depend on where it is cut).
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t i = 0; i < dirty.size(); ++i)
+                for (size_t j = i + 1; j < dirty.size();) {
+                    if (touches(dirty[i], dirty[j])) {
+                        unite(dirty[i], dirty[j]);
+                        dirty.erase(dirty.begin() + long(j));
+                        changed = true;
+                    } else {
+                        ++j;
+                    }
+                }
+            if (dirty.size() > 16) {
+                for (size_t i = 1; i < dirty.size(); ++i) unite(dirty[0], dirty[i]);
+                dirty.resize(1);
+            }
+            for (auto& p : prims_) {
+                if (!p.scaled) continue;
+                SDL_Rect r{std::max(p.x0, 0), std::max(p.y0, 0), 0, 0};
+                r.w = std::min(p.x1, W) - r.x;
+                r.h = std::min(p.y1, H) - r.y;
+                if (r.w <= 0 || r.h <= 0) continue;
+                for (auto& d : dirty) {
+                    SDL_Rect both;
+                    if (!SDL_IntersectRect(&d, &r, &both)) continue;
+                    if (both.x == r.x && both.y == r.y && both.w == r.w && both.h == r.h) continue;
+                    unite(d, r);
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+        for (auto& p : prims_) drawPrim(p);
+        pixelsRedrawn_ = (long long)W * H;
+    } else {
+        pixelsRedrawn_ = 0;
+        for (auto& d : dirty) {
+            SDL_RenderSetClipRect(renderer_, &d);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderFillRect(renderer_, &d);
+            for (auto& p : prims_)
+                if (p.x0 < d.x + d.w && d.x < p.x1 && p.y0 < d.y + d.h && d.y < p.y1) drawPrim(p);
+            pixelsRedrawn_ += (long long)d.w * d.h;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    previous_.swap(prims_);
+    havePrevious_ = true;
+    previousTarget_ = target;
+    previousW_ = W;
+    previousH_ = H;
+    previousBackground_ = background;
 }
 
 void Renderer::draw(DisplayObject& o, const Xf& p) {
@@ -194,6 +366,154 @@ void Renderer::draw(DisplayObject& o, const Xf& p) {
     else if (auto* t = dynamic_cast<TextField*>(&o)) drawText(*t, xf);
     if (auto* c = dynamic_cast<Container*>(&o)) {
         for (auto& ch : c->children()) draw(*ch, xf);
+    }
+}
+
+namespace {
+// Pixel bounds of a rectangle given by two corners in any order, widened by
+// `margin` (the software renderer truncates positions, toward zero).
+void pixelBounds(double ax, double ay, double bx, double by, double margin, int& x0, int& y0, int& x1, int& y1) {
+    x0 = int(std::floor(std::min(ax, bx) - margin)) - 1;
+    y0 = int(std::floor(std::min(ay, by) - margin)) - 1;
+    x1 = int(std::ceil(std::max(ax, bx) + margin)) + 1;
+    y1 = int(std::ceil(std::max(ay, by) + margin)) + 1;
+}
+}  // namespace
+
+void Renderer::collect(DisplayObject& o, const Xf& p) {
+    if (!o.visible) return;
+    Xf xf{p.tx + p.sx * o.x, p.ty + p.sy * o.y, p.sx * o.scaleX, p.sy * o.scaleY, p.alpha * o.alpha};
+    if (xf.alpha <= 0.002 || xf.sx == 0 || xf.sy == 0) return;
+    ++drawn_;
+    if (auto* s = dynamic_cast<Shape*>(&o)) {
+        if (!s->items.empty()) {
+            Prim pr{Prim::Kind::Shape, s, xf, 0, 0, 0, 0, 0, false};
+            Sig g;
+            addXf(g, xf);
+            double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, stroke = 1;
+            auto take = [&](double x, double y) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            };
+            for (auto& it : s->items) {
+                g.add(it.type);
+                g.add(it.x);
+                g.add(it.y);
+                g.add(it.w);
+                g.add(it.h);
+                g.add(it.radius);
+                g.add(it.fill);
+                g.add(it.stroke);
+                g.add(it.strokeWidth);
+                g.add(it.points.size());
+                if (!it.points.empty()) g.bytes(it.points.data(), it.points.size() * sizeof(double));
+                stroke = std::max(stroke, it.strokeWidth);
+                if (it.type == ShapeItem::Type::Rect || it.type == ShapeItem::Type::Ellipse) {
+                    take(it.x, it.y);
+                    take(it.x + it.w, it.y + it.h);
+                } else {
+                    for (size_t i = 0; i + 1 < it.points.size(); i += 2) take(it.points[i], it.points[i + 1]);
+                }
+            }
+            if (minX <= maxX) {
+                double sw = std::abs(xf.sx + xf.sy) / 2;
+                pixelBounds(xf.tx + xf.sx * minX, xf.ty + xf.sy * minY, xf.tx + xf.sx * maxX, xf.ty + xf.sy * maxY,
+                            std::max(1.0, stroke * sw) * 0.75 + 1, pr.x0, pr.y0, pr.x1, pr.y1);
+                pr.signature = g.h;
+                prims_.push_back(pr);
+            }
+        }
+    } else if (auto* b = dynamic_cast<Bitmap*>(&o)) {
+        SDL_Texture* t = b->data ? dataTexture(b->data) : (b->imageKey.empty() ? nullptr : imageTexture(b->imageKey));
+        if (t) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            double w = b->data ? b->data->width : (b->imageWidth > 0 ? b->imageWidth : tw);
+            double h = b->data ? b->data->height : (b->imageHeight > 0 ? b->imageHeight : th);
+            Prim pr{Prim::Kind::Bitmap, b, xf, 0, 0, 0, 0, 0, false};
+            Sig g;
+            addXf(g, xf);
+            g.add(t);
+            g.add(b->data.get());
+            g.add(w);
+            g.add(h);
+            g.add(b->smoothing);
+            pr.signature = g.h;
+            pixelBounds(xf.tx, xf.ty, xf.tx + xf.sx * w, xf.ty + xf.sy * h, 0, pr.x0, pr.y0, pr.x1, pr.y1);
+            pr.scaled = std::abs(std::abs(xf.sx) * w - tw) > 0.5 || std::abs(std::abs(xf.sy) * h - th) > 0.5 ||
+                        xf.sx < 0 || xf.sy < 0;
+            prims_.push_back(pr);
+        }
+    } else if (auto* t = dynamic_cast<TextField*>(&o)) {
+        const TextEngine::Rendered* r = text_.cached(t->def);
+        if (!r) {
+            // At least one text a frame, so that every text comes.
+            if (textBudgetMs_ >= 0 && textsSetThisFrame_ > 0 && textMsThisFrame_ >= textBudgetMs_) {
+                textsPending_ = true;
+            } else {
+                Uint64 start = SDL_GetPerformanceCounter();
+                r = &text_.render(t->def);
+                ++textsSetThisFrame_;
+                textMsThisFrame_ +=
+                    double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+            }
+        }
+        if (r) {
+            t->measuredW = r->textW;
+            t->measuredH = r->textH;
+            Prim pr{Prim::Kind::Text, t, xf, 0, 0, 0, 0, 0, false};
+            Sig g;
+            addXf(g, xf);
+            const TextDef& d = t->def;
+            g.add(d.text);
+            g.add(d.font);
+            g.add(d.size);
+            g.add(d.color);
+            g.add(d.direction);
+            g.add(d.align);
+            g.add(d.valign);
+            g.add(d.width);
+            g.add(d.height);
+            g.add(d.input);
+            g.add(focus_ == t);
+            pr.signature = g.h;
+            TextPlace tp = placeText(*t, *r, xf, focus_ == t);
+            const Xf& q = tp.xf;
+            pixelBounds(q.tx, q.ty, q.tx + q.sx * r->texW, q.ty + q.sy * r->texH, 0, pr.x0, pr.y0, pr.x1, pr.y1);
+            if (tp.caretW > 0) {
+                int cx0, cy0, cx1, cy1;
+                double cx = q.tx + q.sx * tp.caretX;
+                pixelBounds(cx, q.ty, cx + tp.caretW, q.ty + tp.caretH, 0, cx0, cy0, cx1, cy1);
+                pr.x0 = std::min(pr.x0, cx0);
+                pr.y0 = std::min(pr.y0, cy0);
+                pr.x1 = std::max(pr.x1, cx1);
+                pr.y1 = std::max(pr.y1, cy1);
+            }
+            if (tp.field) {
+                SDL_Rect fb = fieldBox(*t, *r, xf);
+                pr.x0 = std::max(pr.x0, fb.x);
+                pr.y0 = std::max(pr.y0, fb.y);
+                pr.x1 = std::min(pr.x1, fb.x + fb.w);
+                pr.y1 = std::min(pr.y1, fb.y + fb.h);
+                if (pr.x1 <= pr.x0 || pr.y1 <= pr.y0) pr.x1 = pr.x0, pr.y1 = pr.y0;
+            }
+            pr.scaled = std::abs(std::abs(xf.sx) - 1) > 1e-3 || std::abs(std::abs(xf.sy) - 1) > 1e-3 || xf.sx < 0 ||
+                        xf.sy < 0;
+            prims_.push_back(pr);
+        }
+    }
+    if (auto* c = dynamic_cast<Container*>(&o)) {
+        for (auto& ch : c->children()) collect(*ch, xf);
+    }
+}
+
+void Renderer::drawPrim(const Prim& p) {
+    switch (p.kind) {
+    case Prim::Kind::Shape: drawShape(*static_cast<Shape*>(p.object), p.xf); break;
+    case Prim::Kind::Bitmap: drawBitmap(*static_cast<Bitmap*>(p.object), p.xf); break;
+    case Prim::Kind::Text: drawText(*static_cast<TextField*>(p.object), p.xf); break;
     }
 }
 
@@ -311,34 +631,18 @@ void Renderer::drawBitmap(Bitmap& b, const Xf& xf) {
 
 void Renderer::drawText(TextField& t, const Xf& boxXf) {
     const auto& r = text_.render(t.def);
-    Xf xf = boxXf;
-    if (t.def.valign == TextVAlign::Middle && t.def.height > 0 && r.inkBottom > r.inkTop) {
-        double dy = (t.def.height - (r.inkBottom - r.inkTop)) / 2 - r.inkTop;
-        xf.ty += dy * xf.sy;
-    }
     t.measuredW = r.textW;
     t.measuredH = r.textH;
+    TextPlace p = placeText(t, r, boxXf, focus_ == &t);
+    const Xf& xf = p.xf;
     double colorAlpha = double((t.def.color >> 24) & 0xFF) / 255.0;
-
-    // An input field draws inside its box only; an entry longer than the box
-    // shows its end, where the caret is (its left part, for right-to-left text).
-    bool baseRtl = false;
-    bool field = t.def.input && t.def.width > 0;
-    if (field || focus_ == &t) itemize(toU32(t.def.text), t.def.direction, baseRtl);
-    double scrollX = field && !baseRtl && r.texW > t.def.width ? r.texW - t.def.width : 0;
-    xf.tx -= scrollX * xf.sx;
     SDL_Rect oldClip{};
     bool hadClip = false;
-    if (field) {
+    if (p.field) {
         hadClip = SDL_RenderIsClipEnabled(renderer_);
         if (hadClip) SDL_RenderGetClipRect(renderer_, &oldClip);
-        double boxH = t.def.height > 0 ? t.def.height : std::max(double(r.texH), t.def.size * 1.2);
-        double x0 = boxXf.tx, x1 = boxXf.tx + boxXf.sx * t.def.width;
-        double y0 = boxXf.ty, y1 = boxXf.ty + boxXf.sy * boxH;
-        SDL_Rect box{int(std::floor(std::min(x0, x1))), int(std::floor(std::min(y0, y1))), 0, 0};
-        box.w = int(std::ceil(std::max(x0, x1))) - box.x;
-        box.h = int(std::ceil(std::max(y0, y1))) - box.y;
-        if (hadClip) SDL_IntersectRect(&box, &oldClip, &box);
+        SDL_Rect box = fieldBox(t, r, boxXf);
+        if (hadClip && !SDL_IntersectRect(&box, &oldClip, &box)) return;
         SDL_RenderSetClipRect(renderer_, &box);
     }
     if (r.texture) {
@@ -346,22 +650,13 @@ void Renderer::drawText(TextField& t, const Xf& boxXf) {
         copyTexture(renderer_, r.texture, xf, r.texW, r.texH, scaled, xf.alpha * colorAlpha);
     }
     if (focus_ == &t) {
-        // The caret after the text (before it, on the left, for right-to-left text).
-        double boxW = std::max(double(r.texW), t.def.width);
-        double start = t.def.align == TextAlign::Left ? 0
-                       : t.def.align == TextAlign::Right ? boxW - r.textW
-                                                         : (boxW - r.textW) / 2;
-        double caretW = std::max(1.0, 2 * std::abs(xf.sx));
-        double cx = baseRtl ? start : start + r.textW;
-        if (field) cx = std::clamp(cx - scrollX, 0.0, std::max(0.0, t.def.width - caretW / std::abs(xf.sx))) + scrollX;
-        double h = r.textH > 0 ? r.textH : t.def.size * 1.2;
         SDL_Color c = colorOf(t.def.color, xf.alpha);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect caret{float(xf.tx + xf.sx * cx), float(xf.ty), float(caretW), float(h * std::abs(xf.sy))};
+        SDL_FRect caret{float(xf.tx + xf.sx * p.caretX), float(xf.ty), float(p.caretW), float(p.caretH)};
         SDL_RenderFillRectF(renderer_, &caret);
     }
-    if (field) SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
+    if (p.field) SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
 }
 
 void Renderer::endFrame() {

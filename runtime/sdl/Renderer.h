@@ -2,9 +2,18 @@
 // Draws the display tree through an SDL renderer: visible objects only, alpha
 // multiplied down the tree, places and scales composed from parent to child.
 // Shapes become triangles (SDL_RenderGeometry), pictures and texts textures.
+//
+// A stage frame is drawn in two steps: the tree is walked into a list of what
+// each object draws and where (its pixels' bounds and a signature of its
+// content and place), and only the rectangles where that list differs from
+// the last frame's are cleared and drawn again, every object that touches
+// them in order. A frame where nothing moved costs the walk alone, and the
+// canvas holds the same pixels as if all of it had been drawn afresh.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/DisplayObject.h"
 #include "core/ImageLoader.h"
@@ -30,10 +39,23 @@ public:
     // Draws `o` (when visible) and everything under it, with `parent` the
     // transform of the space it is placed in.
     void draw(DisplayObject& o, const Xf& parent);
-    // Clears the target to `background` and draws the stage at scale 1.
+    // Brings the target up to the stage at scale 1 on `background`: draws
+    // again what changed since the last call on the same target (all of it
+    // the first time, or after invalidate()).
     void drawStage(Stage& stage, Color background);
+    // Forgets what the target holds: the next drawStage draws all of it.
+    void invalidate() { havePrevious_ = false; }
     // Ends a drawn frame: ages the text cache, drops textures of bitmaps gone.
     void endFrame();
+
+    // Wall time a stage frame may spend setting texts that are not cached;
+    // texts left over show from the next frames on. Negative: no limit (the
+    // default), every text is set before the frame is drawn.
+    void setTextBudgetMs(double ms) { textBudgetMs_ = ms; }
+    // Whether the last stage frame left texts to set.
+    bool textsPending() const { return textsPending_; }
+    // Pixels the last stage frame drew again (the whole target when full).
+    long long pixelsRedrawn() const { return pixelsRedrawn_; }
 
     // The input field that shows a caret.
     void setFocus(const TextField* f) { focus_ = f; }
@@ -45,6 +67,17 @@ public:
     size_t objectsDrawn() const { return drawn_; }
 
 private:
+    // What one object draws, as found by the walk of a stage frame.
+    struct Prim {
+        enum class Kind : uint8_t { Shape, Bitmap, Text } kind;
+        DisplayObject* object;
+        Xf xf;
+        uint64_t signature;  // content and place: equal means the same pixels
+        int x0, y0, x1, y1;  // the pixels it may touch
+        bool scaled;         // a scaled copy: drawn whole or not at all
+    };
+    void collect(DisplayObject& o, const Xf& parent);
+    void drawPrim(const Prim& p);
     void drawShape(const Shape& s, const Xf& xf);
     void drawBitmap(Bitmap& b, const Xf& xf);
     void drawText(TextField& t, const Xf& xf);
@@ -61,6 +94,16 @@ private:
     };
     std::map<const BitmapData*, DataTex> dataTextures_;
     size_t drawn_ = 0;
+    std::vector<Prim> prims_, previous_;
+    bool havePrevious_ = false;
+    SDL_Texture* previousTarget_ = nullptr;
+    int previousW_ = 0, previousH_ = 0;
+    Color previousBackground_ = 0;
+    double textBudgetMs_ = -1;
+    double textMsThisFrame_ = 0;
+    int textsSetThisFrame_ = 0;
+    bool textsPending_ = false;
+    long long pixelsRedrawn_ = 0;
 };
 
 // Reads the renderer's current target (w x h from the top left) into a bitmap.

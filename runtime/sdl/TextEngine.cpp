@@ -169,6 +169,7 @@ void TextEngine::clearCache() {
     for (auto& [k, e] : cache_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     cache_.clear();
+    bytes_ = 0;
 }
 
 std::string TextEngine::pathOf(const std::string& key) const {
@@ -229,11 +230,16 @@ TTF_Font* TextEngine::fontFor(const TextDef& def, const TextRun& run, int px) {
 }
 
 int TextEngine::runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script) {
-    if (!f || utf8.empty()) return 0;
-    setShaping(f, rtl, script);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+    runSize(f, utf8, rtl, script, w, h);
     return w;
+}
+
+void TextEngine::runSize(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script, int& w, int& h) {
+    w = h = 0;
+    if (!f || utf8.empty()) return;
+    setShaping(f, rtl, script);
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) w = h = 0;
 }
 
 TextEngine::Line TextEngine::setLine(const TextDef& def, const std::u32string& text, int px) {
@@ -244,10 +250,14 @@ TextEngine::Line TextEngine::setLine(const TextDef& def, const std::u32string& t
         TTF_Font* f = fontFor(def, r, px);
         if (!f) continue;
         Piece p{f, toUtf8(r.text), r.rtl, r.script, 0};
-        p.width = runWidth(f, p.utf8, p.rtl, p.script);
+        int runH = 0;
+        runSize(f, p.utf8, p.rtl, p.script, p.width, runH);
         line.width += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-        line.descent = std::max(line.descent, -TTF_FontDescent(f));
+        // A mark under a letter's deepest stroke (kasratan under jeem) may reach past the
+        // font's descent; SDL_ttf makes the run tall enough to hold it, and so does the line,
+        // so that it is drawn whole.
+        line.descent = std::max({line.descent, -TTF_FontDescent(f), runH - TTF_FontAscent(f)});
         line.pieces.push_back(std::move(p));
     }
     if (line.pieces.empty()) {
@@ -392,6 +402,14 @@ static void inkRows(SDL_Surface* s, int& top, int& bottom) {
     }
 }
 
+const TextEngine::Rendered* TextEngine::cached(const TextDef& def) {
+    auto it = cache_.find(keyOf(def));
+    if (it == cache_.end()) return nullptr;
+    ++hits_;
+    it->second.lastUse = frame_;
+    return &it->second;
+}
+
 const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
     std::string key = keyOf(def);
     auto it = cache_.find(key);
@@ -410,7 +428,10 @@ const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
         inkRows(s, r.inkTop, r.inkBottom);
         if (renderer_) {
             r.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+            if (r.texture) {
+                SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+                bytes_ += size_t(r.texW) * size_t(r.texH) * 4;
+            }
         }
         SDL_FreeSurface(s);
     }
@@ -418,15 +439,22 @@ const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
 }
 
 void TextEngine::endFrame() {
-    ++frame_;
-    if (cache_.size() <= 512) return;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.lastUse + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
+    uint64_t ended = frame_++;
+    // Entries without a texture (measuring only) are bounded by count.
+    constexpr size_t kMaxEntries = 1024;
+    if (bytes_ <= budget_ && cache_.size() <= kMaxEntries) return;
+    std::vector<std::pair<uint64_t, const std::string*>> old;
+    for (auto& [k, e] : cache_)
+        if (e.lastUse < ended) old.emplace_back(e.lastUse, &k);
+    std::sort(old.begin(), old.end());
+    for (auto& [use, key] : old) {
+        if (bytes_ <= budget_ && cache_.size() <= kMaxEntries) break;
+        auto it = cache_.find(*key);
+        if (it->second.texture) {
+            bytes_ -= size_t(it->second.texW) * size_t(it->second.texH) * 4;
+            SDL_DestroyTexture(it->second.texture);
         }
+        cache_.erase(it);
     }
 }
 

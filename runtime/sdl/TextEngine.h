@@ -55,6 +55,8 @@ public:
     };
     // The text set and rendered (cached by its content and style).
     const Rendered& render(const TextDef& def);
+    // The text's rendering when it is cached (counted as a use), else null.
+    const Rendered* cached(const TextDef& def);
     // Size of the set text without making a texture.
     void measure(const TextDef& def, double& w, double& h);
     // The set text as a surface (caller frees); null for an empty text.
@@ -65,10 +67,20 @@ public:
     TTF_Font* font(const std::string& key, int px, const std::string& script = "Latn");
     // Shaped width of one run in this font.
     static int runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script);
+    // Shaped width and height of one run: the height of what SDL_ttf draws for it, which is
+    // more than the font's line where marks reach below its descent.
+    static void runSize(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script, int& w, int& h);
 
-    // Call once per drawn frame: ages the cache and drops long-unused texts.
+    // Call once per drawn frame: ends the frame, and while the cache's
+    // textures take more bytes than its budget, drops the texts least
+    // recently used (never one used in the frame that ended).
     void endFrame();
     size_t cacheSize() const { return cache_.size(); }
+    // Bytes of the cached textures (4 per pixel), and the budget for them.
+    size_t cacheBytes() const { return bytes_; }
+    void setCacheBudget(size_t bytes) { budget_ = bytes; }
+    size_t cacheBudget() const { return budget_; }
+    static constexpr size_t kDefaultCacheBudget = 24u << 20;
     uint64_t hits() const { return hits_; }
     uint64_t misses() const { return misses_; }
     void clearCache();
@@ -99,6 +111,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Rendered> cache_;
     uint64_t frame_ = 0, hits_ = 0, misses_ = 0;
+    size_t bytes_ = 0, budget_ = kDefaultCacheBudget;
     bool shaping_ = true;
 };
 

@@ -201,7 +201,9 @@ TEST_F(FirstLessons, ExerciseHeadingsAndTheAinCaptionFollowTheLanguage) {
             auto* label = page()->child<rt::MovieClip>(name);
             ASSERT_NE(label, nullptr) << "page " << frame << " has no " << name;
             EXPECT_EQ(label->currentLabel(), std::optional<std::string>(lang)) << name << " on page " << frame;
-            if (name == "excercise") EXPECT_NE(label->child<rt::MovieClip>("mcHead"), nullptr) << "page " << frame;
+            if (name == "excercise") {
+                EXPECT_NE(label->child<rt::MovieClip>("mcHead"), nullptr) << "page " << frame;
+            }
         }
     }
 }

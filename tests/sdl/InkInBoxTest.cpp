@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,21 @@ struct Ink {
     bool any = false;
     Box box;
 };
+
+// The first and one past the last row holding ink (alpha above `alpha`).
+std::pair<int, int> inkRows(SDL_Surface* s, unsigned alpha = 0) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            if ((reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x] >> 24) >
+                alpha) {
+                if (top < 0) top = y;
+                bottom = y + 1;
+            }
+    SDL_FreeSurface(argb);
+    return {top, bottom};
+}
 
 // Pixels fainter than this are the edge of antialiasing, not ink the eye sees.
 constexpr unsigned kInkAlpha = 0x30;
@@ -246,4 +262,33 @@ TEST(BuiltPackInk, EveryTextStaysInItsBoxAndOnItsPlate) {
     std::ostringstream all;
     for (auto& f : audit.findings()) all << "\n  " << f;
     EXPECT_TRUE(audit.findings().empty()) << audit.findings().size() << " texts draw out of place:" << all.str();
+}
+
+// Amiri Quran sets the kasratan of a lone jeem under the letter's bowl, below
+// the font's descent: the text engine draws the whole of it, as SDL_ttf does for
+// the run alone, instead of cutting it at the line.
+TEST(TextInk, AMarkBelowTheFontsDescentIsDrawnWhole) {
+    Pack pack;
+    pack.fonts = {{"arabic", "/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf"}};
+    sdl::TextEngine engine(nullptr, pack);
+    TextDef d;
+    d.text = "جٍ";
+    d.font = "arabic";
+    d.size = 60;
+    d.direction = TextDirection::RightToLeft;
+    TTF_Font* f = engine.font("arabic", 60, "Arab");
+    ASSERT_NE(f, nullptr) << "Amiri Quran is missing (fonts-hosny-amiri)";
+    TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(f, "Arab");
+    SDL_Surface* alone = TTF_RenderUTF8_Blended(f, d.text.c_str(), SDL_Color{0, 0, 0, 255});
+    ASSERT_NE(alone, nullptr);
+    auto [aTop, aBottom] = inkRows(alone);
+    ASSERT_GT(aBottom, TTF_FontAscent(f) - TTF_FontDescent(f)) << "the mark no longer reaches past the descent";
+    double w = 0, h = 0;
+    SDL_Surface* set = engine.renderSurface(d, w, h);
+    ASSERT_NE(set, nullptr);
+    auto [top, bottom] = inkRows(set);
+    EXPECT_EQ(bottom - top, aBottom - aTop) << "rows of ink: the engine's against the run drawn alone";
+    SDL_FreeSurface(alone);
+    SDL_FreeSurface(set);
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/DisplayObject.h"
@@ -101,4 +102,153 @@ TEST(Renderer, InputFieldDrawsInsideItsBoxAndShowsTheEndOfALongEntry) {
         }
     EXPECT_GT(inkedThere, 500);
     EXPECT_GT(same, inkedThere * 8 / 10);
+}
+
+namespace {
+
+std::shared_ptr<Shape> plate(double w, double h, double radius, Color fill, Color stroke) {
+    auto s = std::make_shared<Shape>();
+    ShapeItem r;
+    r.w = w;
+    r.h = h;
+    r.radius = radius;
+    r.fill = fill;
+    r.stroke = stroke;
+    r.strokeWidth = 3;
+    s->items.push_back(r);
+    return s;
+}
+
+std::shared_ptr<TextField> label(const char* text, double size, double width) {
+    auto t = std::make_shared<TextField>();
+    t->def.text = text;
+    t->def.font = "arabic";
+    t->def.size = size;
+    t->def.width = width;
+    t->def.align = TextAlign::Center;
+    return t;
+}
+
+// Pixels of `a` that differ from a fresh canvas that draws the same stage whole.
+int differsFromAFreshDrawing(Canvas& a) {
+    Canvas fresh(a.surface->w, a.surface->h);
+    fresh.draw->drawStage(a.stage, 0xFFFFFFFF);
+    int n = 0;
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) n += a.at(x, y) != fresh.at(x, y);
+    return n;
+}
+
+}  // namespace
+
+// A frame draws again only where something changed, and the canvas is then
+// exactly what drawing the whole stage afresh gives: moves, changes of text,
+// hiding, order, transparency and scaled copies.
+TEST(Renderer, FramesDrawOnlyWhatChangedAndMatchAFreshDrawing) {
+    Canvas c(600, 500);
+    auto back = plate(600, 500, 0, 0xFFF4EBD0, 0);
+    auto card = std::make_shared<Container>();
+    card->x = 40.5;
+    card->y = 30.25;
+    card->addChild(plate(240, 120, 20, 0xFFFFFFFF, 0xFF1E5E3A));
+    auto word = label("بِسْمِ", 52, 240);
+    card->addChild(word);
+    auto veil = plate(200, 200, 30, 0x80336699, 0);
+    veil->x = 150;
+    veil->y = 100;
+    auto picture = std::make_shared<Bitmap>();
+    picture->data = std::make_shared<BitmapData>(20, 10, 0xFF0000FFu);
+    picture->x = 400;
+    picture->y = 300;
+    picture->scaleX = 3.3;
+    picture->scaleY = 2.1;
+    auto far = plate(50, 50, 10, 0xFF993333, 0xFF000000);
+    far->x = 500;
+    far->y = 420;
+    for (auto o : std::initializer_list<std::shared_ptr<DisplayObject>>{back, card, veil, picture, far})
+        c.stage.addChild(o);
+
+    c.frame();
+    EXPECT_EQ(differsFromAFreshDrawing(c), 0);
+    c.frame();
+    EXPECT_EQ(c.draw->pixelsRedrawn(), 0) << "a frame where nothing changed";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a card moves by a fraction", [&] { card->x += 7.3; }},
+        {"its word changes", [&] { word->setText("اللَّهِ"); }},
+        {"the veil fades", [&] { veil->alpha = 0.4; }},
+        {"the scaled picture moves under the veil", [&] { picture->x = 230.6; picture->y = 180; }},
+        {"the small plate is hidden", [&] { far->visible = false; }},
+        {"the small plate is back, scaled", [&] { far->visible = true; far->scaleX = 1.7; }},
+        {"the veil goes under the card", [&] { c.stage.removeChild(veil.get()); c.stage.addChildAt(veil, 1); }},
+        {"the card leaves", [&] { c.stage.removeChild(card.get()); }},
+    };
+    for (auto& s : steps) {
+        s.change();
+        c.frame();
+        EXPECT_GT(c.draw->pixelsRedrawn(), 0) << s.what;
+        EXPECT_LT(c.draw->pixelsRedrawn(), 600 * 500) << s.what;
+        EXPECT_EQ(differsFromAFreshDrawing(c), 0) << s.what;
+    }
+}
+
+// With no time for texts, a frame draws what it can and the texts follow in
+// the next frames; a frame with no limit sets them all.
+TEST(Renderer, TextsLeftOverByTheBudgetShowInTheNextFrames) {
+    Canvas c(600, 400);
+    c.stage.addChild(plate(600, 400, 0, 0xFFFFFFFF, 0));
+    const char* words[] = {"بِسْمِ", "اللَّهِ", "الرَّحْمَٰنِ", "الرَّحِيمِ"};
+    for (int i = 0; i < 4; ++i) {
+        auto t = label(words[i], 48, 280);
+        t->x = (i % 2) * 300;
+        t->y = (i / 2) * 200;
+        c.stage.addChild(t);
+    }
+    c.draw->setTextBudgetMs(0);
+    c.frame();
+    EXPECT_TRUE(c.draw->textsPending());
+    EXPECT_EQ(c.text->misses(), 1u) << "one text is set, then the time is up";
+    int frames = 1;
+    while (c.draw->textsPending() && frames < 10) {
+        c.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(differsFromAFreshDrawing(c), 0);
+
+    c.text->clearCache();
+    c.draw->setTextBudgetMs(-1);
+    c.frame();
+    EXPECT_FALSE(c.draw->textsPending());
+    EXPECT_EQ(differsFromAFreshDrawing(c), 0);
+}
+
+// The text cache keeps its textures under its byte budget, dropping the least
+// recently used, but never a text the frame just drawn needs.
+TEST(Renderer, TextCacheStaysUnderItsByteBudget) {
+    Canvas c(400, 200);
+    auto t = label("", 40, 400);
+    c.stage.addChild(t);
+    t->setText("بِسْمِ");
+    c.frame();
+    size_t one = c.text->cacheBytes();
+    ASSERT_GT(one, 0u);
+    c.text->setCacheBudget(3 * one);
+    for (const char* w : {"اللَّهِ", "رَبِّ", "مَالِكِ", "يَوْمِ", "الدِّينِ"}) {
+        t->setText(w);
+        c.frame();
+        EXPECT_LE(c.text->cacheBytes(), 3 * one + one / 2) << w;
+    }
+    // The text on the stage is still cached: drawing it again sets nothing.
+    auto misses = c.text->misses();
+    c.frame();
+    EXPECT_EQ(c.text->misses(), misses);
+
+    // A budget smaller than one frame's texts keeps that frame's texts.
+    c.text->setCacheBudget(1);
+    c.frame();
+    EXPECT_EQ(c.text->cacheSize(), 1u);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppClasses.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
 #include "clips/pages/LessonPage.h"
 #include "core/Runtime.h"
@@ -44,7 +45,7 @@ void mcRandomWormala::frame1() {
     }
     mcSound.reset();
     if (rt::MovieClip* root = rt::Runtime::current().root())
-        if (auto* t = root->getChildByName("mcAlifBaTaSnd")) mcSound = t->weak_from_this();
+        if (auto* t = root->getChildByName(names::kAlphabetTrack)) mcSound = t->weak_from_this();
     muskSound = std::make_shared<rt::Sound>("betarteeb_huruf");
     LessonPage::playIntoChannel(muskSound);
     if (auto* musk = getChildByName("btnMusk"))
