@@ -287,7 +287,7 @@ template <class V> double optNumber(const V& o, std::string_view k, const Ctx& c
     auto v = member(o, k);
     return v ? asNumber(*v, c.at(k)) : def;
 }
-template <class V> std::string optString(const V& o, const char* k, const Ctx& c, std::string_view def) {
+template <class V> std::string optString(const V& o, std::string_view k, const Ctx& c, std::string_view def) {
     auto v = member(o, k);
     return std::string(v ? asString(*v, c.at(k)) : def);
 }
