@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -307,7 +308,7 @@ void Renderer::drawStage(Stage& stage, Color background) {
                         ++j;
                     }
                 }
-            if (dirty.size() > 16) {
+            if (dirty.size() > 64) {
                 for (size_t i = 1; i < dirty.size(); ++i) unite(dirty[0], dirty[i]);
                 dirty.resize(1);
             }
@@ -328,22 +329,54 @@ void Renderer::drawStage(Stage& stage, Color background) {
         }
     }
 
-    if (full) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    // The last shape that begins with an opaque rectangle over all of `r`:
+    // what lies under it is never seen (nor the ground), drawing starts there.
+    auto firstSeen = [&](const SDL_Rect& r) -> size_t {
+        for (size_t i = prims_.size(); i-- > 0;) {
+            const Prim& p = prims_[i];
+            if (p.kind != Prim::Kind::Shape || p.xf.alpha < 1 || p.x0 > r.x || p.y0 > r.y || p.x1 < r.x + r.w ||
+                p.y1 < r.y + r.h)
+                continue;
+            const ShapeItem& it = static_cast<Shape*>(p.object)->items.front();
+            if (it.type != ShapeItem::Type::Rect || it.radius != 0 || (it.fill >> 24) != 0xFF) continue;
+            const Xf& xf = p.xf;
+            double x0 = std::min(xf.tx + xf.sx * it.x, xf.tx + xf.sx * (it.x + it.w));
+            double y0 = std::min(xf.ty + xf.sy * it.y, xf.ty + xf.sy * (it.y + it.h));
+            double w = std::abs(xf.sx * it.w), h = std::abs(xf.sy * it.h);
+            if (std::lround(x0) <= r.x && std::lround(y0) <= r.y && std::lround(x0 + w) >= r.x + r.w &&
+                std::lround(y0 + h) >= r.y + r.h)
+                return i;
+        }
+        return SIZE_MAX;
+    };
+    auto ground = [&](const SDL_Rect* r) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-        SDL_RenderClear(renderer_);
-        for (auto& p : prims_) drawPrim(p);
+        if (r) SDL_RenderFillRect(renderer_, r);
+        else SDL_RenderClear(renderer_);
+    };
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        size_t from = firstSeen(SDL_Rect{0, 0, W, H});
+        if (from == SIZE_MAX) {
+            ground(nullptr);
+            from = 0;
+        }
+        for (size_t i = from; i < prims_.size(); ++i) drawPrim(prims_[i]);
         pixelsRedrawn_ = (long long)W * H;
     } else {
         pixelsRedrawn_ = 0;
         for (auto& d : dirty) {
             SDL_RenderSetClipRect(renderer_, &d);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-            SDL_RenderFillRect(renderer_, &d);
-            for (auto& p : prims_)
+            size_t from = firstSeen(d);
+            if (from == SIZE_MAX) {
+                ground(&d);
+                from = 0;
+            }
+            for (size_t i = from; i < prims_.size(); ++i) {
+                const Prim& p = prims_[i];
                 if (p.x0 < d.x + d.w && d.x < p.x1 && p.y0 < d.y + d.h && d.y < p.y1) drawPrim(p);
+            }
             pixelsRedrawn_ += (long long)d.w * d.h;
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
