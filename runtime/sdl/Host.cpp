@@ -138,6 +138,7 @@ bool Host::init(std::string& error) {
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, pack_, *text_);
     // Texts a frame has no time left to set show a frame or two later.
     renderer_->setTextBudgetMs(kTextBudgetMs);
+    renderer_->setLookaheadMs(kLookaheadMs);
     snapshots_ = std::make_unique<SdlSnapshotRenderer>(*renderer_);
     decoder_ = std::make_unique<SdlImageDecoder>();
     ImageLoader::setDecoder(decoder_.get());

@@ -50,7 +50,9 @@ struct HostOptions {
 class Host {
 public:
     // Wall time a frame may spend setting new texts (a page's first frames).
-    static constexpr double kTextBudgetMs = 6;
+    static constexpr double kTextBudgetMs = 4;
+    // Wall time a settled frame may spend setting the next pages' texts.
+    static constexpr double kLookaheadMs = 4;
 
     Host(const Pack& pack, HostOptions options);
     ~Host();

@@ -271,6 +271,7 @@ void Renderer::drawStage(Stage& stage, Color background) {
     textMsThisFrame_ = 0;
     textsSetThisFrame_ = 0;
     textsPending_ = false;
+    stoppedClips_ = Sig{}.h;
     Xf base;
     for (auto& c : stage.children()) collect(*c, base);
 
@@ -392,6 +393,22 @@ void Renderer::drawStage(Stage& stage, Color background) {
             pixelsRedrawn_ += (long long)d.w * d.h;
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    // What lies ahead is looked for again when the stopped clips or their
+    // frames change, from the next frame that changes none and sets no text.
+    bool changed = stoppedClips_ != previousStoppedClips_;
+    previousStoppedClips_ = stoppedClips_;
+    if (stoppedClips_ != lookaheadFor_) lookaheadStale_ = true;
+    if (textsSetThisFrame_ > 0 || full || changed) lookaheadStale_ = true;
+    else if (!textsPending_ && lookaheadMs_ > 0) {
+        if (lookaheadStale_) {
+            lookahead_.clear();
+            lookaheadNext_ = 0;
+            for (auto& c : stage.children()) gatherLookahead(*c);
+            lookaheadStale_ = false;
+            lookaheadFor_ = stoppedClips_;
+        }
+        runLookahead();
     }
     previous_.swap(prims_);
     havePrevious_ = true;
@@ -573,7 +590,50 @@ void Renderer::collect(DisplayObject& o, const Xf& p) {
         }
     }
     if (auto* c = dynamic_cast<Container*>(&o)) {
+        if (auto* clip = dynamic_cast<MovieClip*>(c); clip && !clip->isPlaying()) {
+            Sig g{stoppedClips_};
+            g.add(clip);
+            g.add(clip->currentFrame());
+            stoppedClips_ = g.h;
+        }
         for (auto& ch : c->children()) collect(*ch, xf);
+    }
+}
+
+void Renderer::gatherLookahead(DisplayObject& o) {
+    if (!o.visible) return;
+    auto* clip = dynamic_cast<MovieClip*>(&o);
+    if (clip && !clip->isPlaying() && clip->symbol() && clip->totalFrames() > 1) {
+        int at = clip->currentFrame();
+        for (int f : {at + 1, at - 1}) {
+            if (f < 1 || f > clip->totalFrames()) continue;
+            for (auto& pl : clip->symbol()->children)
+                if (pl.from <= f && f <= pl.to && !(pl.from <= at && at <= pl.to)) addSymbolTexts(pl.symbol, 0);
+        }
+    }
+    if (auto* c = dynamic_cast<Container*>(&o))
+        for (auto& ch : c->children()) gatherLookahead(*ch);
+}
+
+void Renderer::addSymbolTexts(const std::string& id, int depth) {
+    const SymbolDef* def = pack_.symbol(id);
+    if (!def || depth > 16) return;
+    if (def->kind == SymbolKind::Text) {
+        if (!def->text.text.empty()) lookahead_.push_back(def->text);
+        return;
+    }
+    for (auto& pl : def->children)
+        if (pl.from <= 1 && 1 <= pl.to && pl.visible) addSymbolTexts(pl.symbol, depth + 1);
+}
+
+void Renderer::runLookahead() {
+    Uint64 start = SDL_GetPerformanceCounter();
+    double perMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    // Within the cache's budget: what goes first is what was shown longest ago.
+    while (lookaheadNext_ < lookahead_.size() && text_.cacheBytes() < text_.cacheBudget()) {
+        const TextDef& d = lookahead_[lookaheadNext_++];
+        if (!text_.contains(d)) text_.render(d);
+        if (double(SDL_GetPerformanceCounter() - start) >= lookaheadMs_ * perMs) break;
     }
 }
 

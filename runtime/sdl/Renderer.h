@@ -55,6 +55,11 @@ public:
     void setTextBudgetMs(double ms) { textBudgetMs_ = ms; }
     // Whether the last stage frame left texts to set.
     bool textsPending() const { return textsPending_; }
+    // Wall time a stage frame that set no text of its own may spend setting,
+    // ahead, the texts of the frames next to those that stopped clips show
+    // (the pages before and after the one shown). 0: none.
+    void setLookaheadMs(double ms) { lookaheadMs_ = ms; }
+    size_t lookaheadQueued() const { return lookahead_.size() - lookaheadNext_; }
     // Pixels the last stage frame drew again (the whole target when full).
     long long pixelsRedrawn() const { return pixelsRedrawn_; }
     // Bytes of the textures that hold drawn vector art, and their budget.
@@ -81,6 +86,10 @@ private:
         bool scaled;         // a scaled copy: drawn whole or not at all
     };
     void collect(DisplayObject& o, const Xf& parent);
+    // The texts that the frames beside each stopped clip's would show.
+    void gatherLookahead(DisplayObject& o);
+    void addSymbolTexts(const std::string& id, int depth);
+    void runLookahead();
     void drawPrim(const Prim& p);
     void drawShape(const Shape& s, const Xf& xf);
     // Draws the shape's items, moved by (-ox, -oy) whole pixels.
@@ -125,6 +134,11 @@ private:
     int textsSetThisFrame_ = 0;
     bool textsPending_ = false;
     long long pixelsRedrawn_ = 0;
+    double lookaheadMs_ = 0;
+    std::vector<TextDef> lookahead_;
+    size_t lookaheadNext_ = 0;
+    bool lookaheadStale_ = true;
+    uint64_t stoppedClips_ = 0, previousStoppedClips_ = 0, lookaheadFor_ = 0;  // which clips stood stopped on which frames
 };
 
 // Reads the renderer's current target (w x h from the top left) into a bitmap.

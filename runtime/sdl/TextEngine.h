@@ -57,6 +57,8 @@ public:
     const Rendered& render(const TextDef& def);
     // The text's rendering when it is cached (counted as a use), else null.
     const Rendered* cached(const TextDef& def);
+    // Whether the text is cached (not counted as a use).
+    bool contains(const TextDef& def) const { return cache_.count(keyOf(def)) != 0; }
     // Size of the set text without making a texture.
     void measure(const TextDef& def, double& w, double& h);
     // The set text as a surface (caller frees); null for an empty text.

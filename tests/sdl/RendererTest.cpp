@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "Fixture.h"
+#include "core/Clip.h"
 #include "core/DisplayObject.h"
 #include "sdl/Renderer.h"
 #include "sdl/TextEngine.h"
@@ -323,4 +325,55 @@ TEST(Renderer, ArtFromItsTextureMatchesArtDrawnInPlace) {
     for (int y = 0; y < 450; ++y)
         for (int x = 0; x < 700; ++x) differ += cached.at(x, y) != direct.at(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+// A settled frame sets, ahead, the texts of the frames beside the one a
+// stopped clip shows (the next and the previous page), so that turning to one
+// sets no text in its first frame.
+TEST(Renderer, SettledFramesSetTheTextsOfTheNeighbouringFramesAhead) {
+    fixture::PackBuilder b;
+    b.pack.fonts["latin"] = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    b.clip("Root");
+    auto& pager = b.clip("Pager", 3);
+    b.text("t1", "first page");
+    auto& page2 = b.clip("Page2");
+    b.text("t2", "second page");
+    b.place(page2, "t2", "label");
+    b.text("t3", "third page");
+    b.place(pager, "t1", "a", 1, 1);
+    b.place(pager, "Page2", "b", 2, 2);
+    b.place(pager, "t3", "c", 3, 3);
+    b.place(b.pack.symbols["Root"], "Pager", "pager");
+    fixture::TestRuntime rt(b.pack);
+    rt.start();
+    auto* clip = rt->root()->child<MovieClip>("pager");
+    ASSERT_NE(clip, nullptr);
+    clip->gotoAndStop(1);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        sdl::TextEngine text(renderer, rt.pack);
+        sdl::Renderer draw(renderer, rt.pack, text);
+        draw.setLookaheadMs(1000);
+        auto frame = [&] {
+            draw.drawStage(rt->stage(), 0xFFFFFFFF);
+            draw.endFrame();
+        };
+        frame();  // sets the first page's text
+        EXPECT_EQ(text.misses(), 1u);
+        EXPECT_FALSE(text.contains(rt.pack.symbols["t2"].text));
+        frame();  // settled: the next page's text is set ahead
+        EXPECT_TRUE(text.contains(rt.pack.symbols["t2"].text));
+        EXPECT_FALSE(text.contains(rt.pack.symbols["t3"].text)) << "two frames away";
+
+        clip->gotoAndStop(2);
+        auto misses = text.misses();
+        frame();
+        EXPECT_EQ(text.misses(), misses) << "the second page's first frame set a text";
+        frame();  // and now the third page's, and the first is still there
+        EXPECT_TRUE(text.contains(rt.pack.symbols["t3"].text));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
