@@ -155,7 +155,7 @@ private:
 
     std::unordered_map<std::string, Entry> sounds_;
     size_t held_ = 0, heldPeak_ = 0, pendingBytes_ = 0;
-    size_t budget_ = 48u << 20, idle_ = 2u << 20;
+    size_t budget_ = 48u << 20, idle_ = 1u << 20;
     uint64_t useClock_ = 0;
 
     // Loader thread: a queue of sounds to decode and the decoded ones back.
