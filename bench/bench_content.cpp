@@ -141,7 +141,9 @@ void BM_LoadPack(benchmark::State& state) {
     state.counters["symbols"] = double(rt::loadPack(dir).symbols.size());
     state.counters["book_bytes"] = double(f.bookBytes);
 }
-BENCHMARK(BM_LoadPack)->Unit(benchmark::kMicrosecond);
+// The loader checks the sound files and reads a large book on threads of its
+// own: wall time is what counts.
+BENCHMARK(BM_LoadPack)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same book from text already in memory, without the file checks: the
 // share of the load that is parsing and checking.
@@ -172,7 +174,7 @@ void BM_LoadBuiltPack(benchmark::State& state) {
     state.counters["symbols"] = double(symbols);
     state.counters["book_bytes"] = double(fs::file_size(fs::path(dir) / "book.json"));
 }
-BENCHMARK(BM_LoadBuiltPack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadBuiltPack)->Unit(benchmark::kMicrosecond)->UseRealTime();
 #endif
 
 }  // namespace

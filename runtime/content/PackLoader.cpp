@@ -287,7 +287,7 @@ template <class V> double optNumber(const V& o, std::string_view k, const Ctx& c
     auto v = member(o, k);
     return v ? asNumber(*v, c.at(k)) : def;
 }
-template <class V> std::string optString(const V& o, const char* k, const Ctx& c, std::string_view def) {
+template <class V> std::string optString(const V& o, std::string_view k, const Ctx& c, std::string_view def) {
     auto v = member(o, k);
     return std::string(v ? asString(*v, c.at(k)) : def);
 }
@@ -1287,9 +1287,10 @@ Pack parseText(std::string_view text, bool padded, const std::string& dir, bool 
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
         return parseTextSlowly(text, dir, checkFiles);
-    // Keys given twice are looked for on a thread of their own while the book
-    // is read; such a key is reported before any other fault, as the text
-    // would show it first.
+    // In a large book, keys given twice are looked for on a thread of their
+    // own while the book is read; such a key is reported before any other
+    // fault, as the text would show it first.
+    constexpr size_t kLargeText = 128 * 1024;
     std::exception_ptr duplicate;
     auto lookForDuplicates = [&] {
         try {
@@ -1299,11 +1300,14 @@ Pack parseText(std::string_view text, bool padded, const std::string& dir, bool 
         }
     };
     std::thread walker;
-    try {
-        walker = std::thread(lookForDuplicates);
-    } catch (const std::system_error&) {
-        lookForDuplicates();  // no thread to be had
+    if (text.size() >= kLargeText) {
+        try {
+            walker = std::thread(lookForDuplicates);
+        } catch (const std::system_error&) {
+            // no thread to be had
+        }
     }
+    if (!walker.joinable()) lookForDuplicates();
     auto joined = [&] {
         if (walker.joinable()) walker.join();
         if (duplicate) std::rethrow_exception(duplicate);

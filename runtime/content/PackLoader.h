@@ -21,7 +21,9 @@ struct PackError : std::runtime_error {
 
 // Reads dir/book.json, checks all of it, and checks that every font, sound and
 // image file it declares exists (relative to dir unless absolute) and that
-// every sound file begins as a WAV, Ogg Vorbis or Ogg Opus sound.
+// every sound file begins as a WAV, Ogg Vorbis or Ogg Opus sound. A large
+// book is checked on a few threads of the loader's own, all ended before it
+// returns; the fault reported is the same as when checked on one.
 Pack loadPack(const std::string& dir);
 
 // Checks book.json given as text, parsed by simdjson (text it refuses is read

@@ -161,7 +161,7 @@ bool Host::init(std::string& error) {
                 (text_->shaping() ? "" : " (no HarfBuzz shaping)"));
 
     audio_ = std::make_unique<SdlAudio>(pack_, trace_);
-    if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels);
+    if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels, options_.audioRate, options_.audioOutputs);
     else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
     audio_->setBudget(options_.soundBudget, options_.soundIdle);
     if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });

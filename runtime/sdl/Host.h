@@ -30,7 +30,12 @@ struct HostOptions {
     std::string storeDir;       // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
     std::string shareDir;       // empty: $TIRAVEL_SHARE_DIR, else <store>/share
     int windowW = 450, windowH = 800;
-    int audioBuffer = 512;
+    // The mixer's format: the content's own (speech at 22.05 kHz, mono), so
+    // that decoded sound takes no more memory than its samples; the device
+    // converts for the hardware as it plays. A buffer of 256 frames is 12 ms.
+    int audioRate = 22050;
+    int audioOutputs = 1;
+    int audioBuffer = 256;
     int audioChannels = 32;
     // Headless: a WAV file that the sound is mixed into on the virtual clock.
     std::string audioOut;

@@ -63,15 +63,15 @@ SdlAudio::~SdlAudio() {
     Mix_Quit();
 }
 
-bool SdlAudio::open(int bufferSamples, int channels) {
+bool SdlAudio::open(int bufferSamples, int channels, int rate, int outputs) {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
+    if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, outputs, bufferSamples) != 0) {
         std::string why = Mix_GetError();
         line("audio open failed (" + why + "), using the dummy driver");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
+            Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, outputs, bufferSamples) != 0) {
             line(std::string("audio unavailable: ") + Mix_GetError());
             return false;
         }
@@ -86,8 +86,9 @@ bool SdlAudio::open(int bufferSamples, int channels) {
     channelToken_.assign(size_t(channels), 0);
     open_ = true;
     loader_ = std::thread([this] { loaderMain(); });
-    line("audio open driver " + driver() + " rate " + std::to_string(freq_) + " buffer " +
-         std::to_string(bufferSamples) + " channels " + std::to_string(channels));
+    line("audio open driver " + driver() + " rate " + std::to_string(freq_) + " outputs " +
+         std::to_string(outChannels_) + " buffer " + std::to_string(bufferSamples) + " channels " +
+         std::to_string(channels));
     return true;
 }
 
@@ -179,6 +180,7 @@ void SdlAudio::take(Decoded d) {
     e.state = Entry::Ready;
     e.lastUse = ++useClock_;
     held_ += e.bytes;
+    heldPeak_ = std::max(heldPeak_, held_);
 }
 
 void SdlAudio::collect() {

@@ -49,10 +49,11 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the mixer (the audio subsystem must be up). When the device
-    // cannot be opened, falls back to SDL's dummy driver; false when even
-    // that fails, and then every play gives no channel.
-    bool open(int bufferSamples = 512, int channels = 32);
+    // Opens the mixer (the audio subsystem must be up) at `rate` Hz with
+    // `outputs` output channels (1 mono, 2 stereo), mixing `channels` sounds
+    // at once. When the device cannot be opened, falls back to SDL's dummy
+    // driver; false when even that fails, and then every play gives no channel.
+    bool open(int bufferSamples = 256, int channels = 32, int rate = 22050, int outputs = 1);
     bool isOpen() const { return open_; }
     std::string driver() const;
 
@@ -90,6 +91,7 @@ public:
     void waitLoaded();
     // Bytes of decoded samples held now, and whether `sound` is decoded.
     size_t heldBytes() const { return held_; }
+    size_t heldPeakBytes() const { return heldPeak_; }
     bool isLoaded(const std::string& sound) const;
     // Wall-clock time (SDL performance counter) of the last mixer start.
     uint64_t lastStartCounter() const { return lastStart_; }
@@ -152,7 +154,7 @@ private:
     uint64_t lastStart_ = 0;
 
     std::unordered_map<std::string, Entry> sounds_;
-    size_t held_ = 0, pendingBytes_ = 0;
+    size_t held_ = 0, heldPeak_ = 0, pendingBytes_ = 0;
     size_t budget_ = 48u << 20, idle_ = 2u << 20;
     uint64_t useClock_ = 0;
 

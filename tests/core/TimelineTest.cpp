@@ -199,3 +199,31 @@ TEST(TimelineAudio, DroppedClipStopsItsAudio) {
     r.root()->gotoAndStop(2);
     EXPECT_TRUE(t.fakes.audio.playing().empty());
 }
+
+// The device hears which timeline sounds the stage will want before any
+// plays, and when the last clip carrying one is dropped.
+TEST(TimelineAudio, ClipsAskForTheirSoundsWhileTheyLive) {
+    PackBuilder b;
+    auto& root = b.clip("Root", 3);
+    auto& track = b.clip("Track", 50);
+    b.sound("one", 1);
+    b.sound("two", 1);
+    track.audio.push_back({"one", 2, 20});
+    track.audio.push_back({"two", 21, 40});
+    track.audio.push_back({"one", 41, 50});
+    PackBuilder::place(root, "Track", "a", 1, 2);
+    PackBuilder::place(root, "Track", "b", 2, 2);
+    TestRuntime t(b.pack);
+    auto& r = t.start();
+    r.root()->stop();
+    auto& audio = t.fakes.audio;
+    using Needs = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(audio.needed(), (Needs{{"one", 1}, {"two", 1}})) << "each sound once per clip, before any play";
+    EXPECT_TRUE(audio.plays().empty());
+    r.root()->gotoAndStop(2);
+    EXPECT_EQ(audio.needed(), (Needs{{"one", 2}, {"two", 2}}));
+    r.root()->gotoAndStop(3);
+    EXPECT_TRUE(audio.needed().empty()) << "both tracks dropped";
+    EXPECT_EQ(audio.needLog, (std::vector<std::string>{"need one", "need two", "need one", "need two", "release one",
+                                                       "release two", "release one", "release two"}));
+}

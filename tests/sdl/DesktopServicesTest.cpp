@@ -49,6 +49,40 @@ protected:
     std::unique_ptr<SdlAudio> audio;
 };
 
+// A page's sounds, asked for ahead, are decoded off the main thread into
+// buffers of exactly their samples at the mixer's rate, and are let go once
+// no clip needs them and they are silent; past the budget a sound is decoded
+// at its play instead.
+TEST_F(Audio, NeededSoundsAreDecodedAheadToTheirSizeAndLetGoWhenNoLongerNeeded) {
+    std::string cmd = "sox -n -r 22050 -c 1 -C 0 '" + dir + "/audio/long.ogg' synth 1.0 sine 300 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    pack.sounds["long"] = {"audio/long.ogg", 1.0};
+    const double bytesPerSecond = 22050 * 2;  // the mixer's format: 22.05 kHz, mono, 16 bits
+    audio->setBudget(size_t(1) << 20, 0);
+    audio->need({"long", "tone"});
+    audio->waitLoaded();
+    EXPECT_TRUE(audio->isLoaded("long") && audio->isLoaded("tone"));
+    EXPECT_NEAR(double(audio->heldBytes()), 1.5 * bytesPerSecond, 64) << "no spare buffer beside the samples";
+
+    int ch = audio->play("long", 0);
+    ASSERT_GT(ch, 0);
+    audio->release({"long", "tone"});
+    EXPECT_FALSE(audio->isLoaded("tone")) << "silent and needed by none: let go at once";
+    EXPECT_TRUE(audio->isLoaded("long")) << "still sounding";
+    now = 1100;
+    audio->poll();
+    EXPECT_FALSE(audio->isLoaded("long"));
+    EXPECT_EQ(audio->heldBytes(), 0u);
+
+    audio->setBudget(0, 0);
+    audio->need({"long"});
+    audio->waitLoaded();
+    EXPECT_FALSE(audio->isLoaded("long")) << "beyond the budget nothing is decoded ahead";
+    EXPECT_GT(audio->play("long", 0.5), 0) << "decoded at its play";
+    EXPECT_TRUE(audio->isLoaded("long"));
+    audio->release({"long"});
+}
+
 TEST_F(Audio, PlaysFromAnOffsetForWhatIsLeftOfTheSound) {
     EXPECT_NEAR(audio->lengthOf("tone"), 0.5, 0.01);
     int whole = audio->play("tone", 0);

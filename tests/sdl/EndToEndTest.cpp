@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Program.h"
+#include "content/PackLoader.h"
 
 namespace fs = std::filesystem;
 using e2e::readFile;
@@ -204,16 +206,20 @@ TEST_F(EndToEnd, StartScreenOfTheBuiltPack) {
     // The title on the banner: light letters on the dark green.
     EXPECT_GT(s.count(95, 70, 655, 400, false, 230), 3000);
 
-    // The heading's sound went out, unless the pack was built with silent audio.
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
+    // The heading's sound went out, unless the pack was built with silent audio
+    // (its file decoded as the program decodes it, by SDL_mixer).
     bool sourceAudible = false;
-    if (SDL_LoadWAV((pack / "audio" / "QAIDA_TIRAVEL.wav").string().c_str(), &spec, &buf, &len)) {
-        for (Uint32 i = 0; i + 1 < len; i += 2)
-            if (std::abs(int16_t(buf[i] | (buf[i + 1] << 8))) > 1000) { sourceAudible = true; break; }
-        SDL_FreeWAV(buf);
+    rt::Pack book = rt::loadPack(pack.string());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 256) == 0) {
+        if (Mix_Chunk* c = Mix_LoadWAV((pack / book.sounds.at("QAIDA_TIRAVEL").file).string().c_str())) {
+            for (Uint32 i = 0; i + 1 < c->alen; i += 2)
+                if (std::abs(int16_t(c->abuf[i] | (c->abuf[i + 1] << 8))) > 1000) { sourceAudible = true; break; }
+            Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
     }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (sourceAudible) {
         EXPECT_TRUE(audible(raw)) << "the heading's sound is not in " << raw;
     }
