@@ -20,7 +20,7 @@ def build(book):
     heading = book.clip("mcHeadingStart")
     heading.place(book.panel("mcHeading_plate", 560, 330, fill="#26FFFFFF", radius=60), x=95, y=0)
     heading.place(book.caption("mcHeading_title", TITLE_UR, font="urdu", size=140, color="white", width=560,
-                               height=300), x=95, y=-70)
+                               height=280), x=95, y=0)
     heading.place(book.caption("mcHeading_latin", "Tiravel", font="latin", size=40, color="gold", width=560),
                   x=95, y=280)
     root.place(heading, "mcHeading", START_FROM, START_TO, y=70)

@@ -75,8 +75,9 @@ def build_index(book, pager):
     index = book.clip("mcChapterIndex")
     index.place(book.shape("mcChapterIndex_bg", [rect(0, 0, STAGE_W, height, fill="paper"),
                                                  rect(0, -60, STAGE_W, 340, fill="darkGreen", radius=60)]))
+    # The titles stand below the shell's top bar (y 0..95).
     index.place(book.caption("mcChapterIndex_title", "فہرست", font="urdu", size=80, color="white",
-                             width=STAGE_W, height=150), y=62)
+                             width=STAGE_W, height=140), y=95)
     index.place(book.caption("mcChapterIndex_sub", "Contents", font="latin", size=28, color="gold",
                              width=STAGE_W), y=238)
     index.place(rows, "mcChaptersBtn", x=30, y=INDEX_TOP)
@@ -122,8 +123,8 @@ def build_donation(book, pager):
         ellipse(315, 320, 120, 120, fill="gold"),
         rect(40, 480, STAGE_W - 80, 260, fill="white", radius=30, stroke="gold", stroke_width=4),
     ]))
-    page.place(book.caption("mcDonationPage_title", "عطیہ", font="urdu", size=90, color="white",
-                            width=STAGE_W, height=200), y=20)
+    page.place(book.caption("mcDonationPage_title", "عطیہ", font="urdu", size=70, color="white",
+                            width=STAGE_W, height=120), y=95)
     page.place(book.caption("mcDonationPage_sub", "Support our work", font="latin", size=30, color="gold",
                             width=STAGE_W), y=220)
     page.place(book.caption("mcDonationPage_text", "یہ ایپ مفت ہے۔ اس کام کو جاری رکھنے میں ہماری مدد کریں۔",

@@ -343,7 +343,8 @@ def pages():
     # --- chapter 15: the signs of the verses
     signs, sign_caps = sign_items()
     add(55, "mc_fattaqoon", "mc_fattaqoon", "آیت کی علامتیں", "sndFattaqoon", signs, 13101,
-        indi=("sndFattaqoonIndi", 13091, 13), layout=("column", 42, 114), form="with", heading="ayat_ki_alamate",
+        indi=("sndFattaqoonIndi", 13091, 13), layout=("column", 42, 114, CELL_GAP), form="with",
+        heading="ayat_ki_alamate",
         captions=sign_caps)
 
     # --- chapter 16: special cases, and the extra alif

@@ -20,6 +20,7 @@ def build(book):
             raise BookError(f"exercise heading: page '{page.id}' has {len(titles)} titles, not one")
         at = page.children.index(titles[0])
         page.children.remove(titles[0])
+        del book.symbols[titles[0]["symbol"]]  # shown nowhere else
         p = page.place("excercise", "excercise", x=(TITLE_W - EXERCISE_W) / 2,
                        y=TITLE_Y + (TITLE_H - EXERCISE_H) / 2)
         page.children.remove(p)

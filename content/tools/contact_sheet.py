@@ -98,8 +98,10 @@ def main():
         tile_h = round(a.tile_width * 1334 / 750)
         cmd = ["montage", "-font", LABEL_FONT, "-pointsize", "14", "-background", "#D0D0D0",
                "-tile", f"{a.cols}x", "-geometry", f"{a.tile_width}x{tile_h}+6+6", "-depth", "8"]
+        # Each shot is shrunk as it is read ("file[WxH]"), so that a sheet of many pages stays
+        # within ImageMagick's memory limits.
         for label, name in shots:
-            cmd += ["-label", label, os.path.join(shots_dir, name)]
+            cmd += ["-label", label, os.path.join(shots_dir, name) + f"[{a.tile_width}x{tile_h}]"]
         cmd.append(out)
         m = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if m.returncode != 0:

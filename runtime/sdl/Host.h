@@ -42,7 +42,7 @@ struct HostOptions {
     // Decoded sound held ahead for the pages shown, and kept for sounds no
     // page needs (recent headings), in bytes.
     size_t soundBudget = size_t(48) << 20;
-    size_t soundIdle = size_t(2) << 20;
+    size_t soundIdle = size_t(1) << 20;
     Color background = 0xFFFFFFFF;
     RatingOptions rating;
 };

@@ -51,9 +51,12 @@ void addXf(Sig& g, const Renderer::Xf& xf) {
 
 class Geometry {
 public:
-    explicit Geometry(SDL_Renderer* r) : r_(r) {}
+    // Vertices are moved by (-ox, -oy) whole pixels after they are rounded to
+    // floats, so that art drawn into a texture at an offset lands on the same
+    // pixels as drawn in place.
+    Geometry(SDL_Renderer* r, int ox, int oy) : r_(r), ox_(float(ox)), oy_(float(oy)) {}
     void tri(Pt a, Pt b, Pt c, SDL_Color col) {
-        for (Pt p : {a, b, c}) v_.push_back(SDL_Vertex{{float(p.x), float(p.y)}, col, {0, 0}});
+        for (Pt p : {a, b, c}) v_.push_back(SDL_Vertex{{float(p.x) - ox_, float(p.y) - oy_}, col, {0, 0}});
     }
     // A convex outline, filled as a fan.
     void fillConvex(const std::vector<Pt>& pts, SDL_Color col) {
@@ -122,6 +125,7 @@ public:
 
 private:
     SDL_Renderer* r_;
+    float ox_, oy_;
     std::vector<SDL_Vertex> v_;
 };
 
@@ -154,7 +158,8 @@ std::vector<Pt> roundRectPoints(double x, double y, double w, double h, double r
 // A filled rectangle with elliptic corners, as pixel rows: the rows meet
 // exactly, with no seams and no pixel covered twice, and the body is one
 // fast fill. An opaque colour is written without blending.
-void fillRoundRect(SDL_Renderer* r, double x0, double y0, double w, double h, double rx, double ry, SDL_Color c) {
+void fillRoundRect(SDL_Renderer* r, double x0, double y0, double w, double h, double rx, double ry, SDL_Color c,
+                   int ox = 0, int oy = 0) {
     if (c.a == 0 || w <= 0 || h <= 0) return;
     SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -181,6 +186,10 @@ void fillRoundRect(SDL_Renderer* r, double x0, double y0, double w, double h, do
     for (int y = top; y < bodyTop; ++y) row(y);
     if (bodyBottom > bodyTop) rows.push_back(SDL_Rect{left, bodyTop, right - left, bodyBottom - bodyTop});
     for (int y = bodyBottom; y < bottom; ++y) row(y);
+    for (auto& row : rows) {
+        row.x -= ox;
+        row.y -= oy;
+    }
     if (!rows.empty()) SDL_RenderFillRects(r, rows.data(), int(rows.size()));
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
@@ -191,6 +200,9 @@ Renderer::Renderer(SDL_Renderer* renderer, const Pack& pack, TextEngine& text)
     : renderer_(renderer), pack_(pack), text_(text) {}
 
 Renderer::~Renderer() {
+    for (auto& [h, bucket] : art_)
+        for (auto& a : bucket)
+            if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [k, t] : images_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, d] : dataTextures_)
@@ -413,50 +425,73 @@ void pixelBounds(double ax, double ay, double bx, double by, double margin, int&
 }
 }  // namespace
 
+namespace {
+// The pixels a shape's items may touch under `xf`; false for no items.
+bool shapeBox(const std::vector<ShapeItem>& items, const Renderer::Xf& xf, int& x0, int& y0, int& x1, int& y1) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, stroke = 1;
+    auto take = [&](double x, double y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    for (auto& it : items) {
+        stroke = std::max(stroke, it.strokeWidth);
+        if (it.type == ShapeItem::Type::Rect || it.type == ShapeItem::Type::Ellipse) {
+            take(it.x, it.y);
+            take(it.x + it.w, it.y + it.h);
+        } else {
+            for (size_t i = 0; i + 1 < it.points.size(); i += 2) take(it.points[i], it.points[i + 1]);
+        }
+    }
+    if (minX > maxX) return false;
+    double sw = std::abs(xf.sx + xf.sy) / 2;
+    pixelBounds(xf.tx + xf.sx * minX, xf.ty + xf.sy * minY, xf.tx + xf.sx * maxX, xf.ty + xf.sy * maxY,
+                std::max(1.0, stroke * sw) * 0.75 + 1, x0, y0, x1, y1);
+    return true;
+}
+
+void addItems(Sig& g, const std::vector<ShapeItem>& items) {
+    for (auto& it : items) {
+        g.add(it.type);
+        g.add(it.x);
+        g.add(it.y);
+        g.add(it.w);
+        g.add(it.h);
+        g.add(it.radius);
+        g.add(it.fill);
+        g.add(it.stroke);
+        g.add(it.strokeWidth);
+        g.add(it.points.size());
+        if (!it.points.empty()) g.bytes(it.points.data(), it.points.size() * sizeof(double));
+    }
+}
+
+bool sameItems(const std::vector<ShapeItem>& a, const std::vector<ShapeItem>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const ShapeItem &p = a[i], &q = b[i];
+        if (p.type != q.type || p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h || p.radius != q.radius ||
+            p.fill != q.fill || p.stroke != q.stroke || p.strokeWidth != q.strokeWidth || p.points != q.points)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Renderer::collect(DisplayObject& o, const Xf& p) {
     if (!o.visible) return;
     Xf xf{p.tx + p.sx * o.x, p.ty + p.sy * o.y, p.sx * o.scaleX, p.sy * o.scaleY, p.alpha * o.alpha};
     if (xf.alpha <= 0.002 || xf.sx == 0 || xf.sy == 0) return;
     ++drawn_;
     if (auto* s = dynamic_cast<Shape*>(&o)) {
-        if (!s->items.empty()) {
-            Prim pr{Prim::Kind::Shape, s, xf, 0, 0, 0, 0, 0, false};
+        Prim pr{Prim::Kind::Shape, s, xf, 0, 0, 0, 0, 0, false};
+        if (shapeBox(s->items, xf, pr.x0, pr.y0, pr.x1, pr.y1)) {
             Sig g;
             addXf(g, xf);
-            double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, stroke = 1;
-            auto take = [&](double x, double y) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            };
-            for (auto& it : s->items) {
-                g.add(it.type);
-                g.add(it.x);
-                g.add(it.y);
-                g.add(it.w);
-                g.add(it.h);
-                g.add(it.radius);
-                g.add(it.fill);
-                g.add(it.stroke);
-                g.add(it.strokeWidth);
-                g.add(it.points.size());
-                if (!it.points.empty()) g.bytes(it.points.data(), it.points.size() * sizeof(double));
-                stroke = std::max(stroke, it.strokeWidth);
-                if (it.type == ShapeItem::Type::Rect || it.type == ShapeItem::Type::Ellipse) {
-                    take(it.x, it.y);
-                    take(it.x + it.w, it.y + it.h);
-                } else {
-                    for (size_t i = 0; i + 1 < it.points.size(); i += 2) take(it.points[i], it.points[i + 1]);
-                }
-            }
-            if (minX <= maxX) {
-                double sw = std::abs(xf.sx + xf.sy) / 2;
-                pixelBounds(xf.tx + xf.sx * minX, xf.ty + xf.sy * minY, xf.tx + xf.sx * maxX, xf.ty + xf.sy * maxY,
-                            std::max(1.0, stroke * sw) * 0.75 + 1, pr.x0, pr.y0, pr.x1, pr.y1);
-                pr.signature = g.h;
-                prims_.push_back(pr);
-            }
+            addItems(g, s->items);
+            pr.signature = g.h;
+            prims_.push_back(pr);
         }
     } else if (auto* b = dynamic_cast<Bitmap*>(&o)) {
         SDL_Texture* t = b->data ? dataTexture(b->data) : (b->imageKey.empty() ? nullptr : imageTexture(b->imageKey));
@@ -551,7 +586,72 @@ void Renderer::drawPrim(const Prim& p) {
 }
 
 void Renderer::drawShape(const Shape& s, const Xf& xf) {
-    Geometry g(renderer_);
+    // Art with strokes, lines or polygons in opaque colours is drawn once into
+    // a texture, the second time it is met at one scale and the same place
+    // inside a pixel, and copied from then on. Its pixels are all opaque or
+    // untouched, so the copy lands exactly as the drawing would. Anything
+    // translucent, or reaching over the canvas's top or left edge, is drawn
+    // in place.
+    bool worth = false, opaque = xf.alpha >= 1;
+    for (auto& it : s.items) {
+        bool stroke = (it.stroke >> 24) != 0 && it.strokeWidth > 0;
+        worth = worth || stroke || it.type == ShapeItem::Type::Line || it.type == ShapeItem::Type::Polygon;
+        if (((it.fill >> 24) != 0 && (it.fill >> 24) != 0xFF) || (stroke && (it.stroke >> 24) != 0xFF)) opaque = false;
+    }
+    int x0, y0, x1, y1;
+    if (!worth || !opaque || !shapeBox(s.items, xf, x0, y0, x1, y1) || x0 < 0 || y0 < 0 ||
+        (long long)(x1 - x0) * (y1 - y0) > kMaxArtPixels) {
+        rasterShape(s, xf, 0, 0);
+        return;
+    }
+    ArtKey key{xf.sx, xf.sy, xf.tx - x0, xf.ty - y0};
+    Sig g;
+    g.add(key);
+    addItems(g, s.items);
+    auto& bucket = art_[g.h];
+    Art* art = nullptr;
+    for (auto& a : bucket)
+        if (a.key.sx == key.sx && a.key.sy == key.sy && a.key.fx == key.fx && a.key.fy == key.fy &&
+            sameItems(a.items, s.items))
+            art = &a;
+    if (!art) {
+        bucket.push_back(Art{key, s.items, nullptr, x1 - x0, y1 - y0, frame_, frame_});
+        rasterShape(s, xf, 0, 0);
+        return;
+    }
+    art->lastUse = frame_;
+    if (!art->texture && art->firstSeen == frame_) {
+        rasterShape(s, xf, 0, 0);
+        return;
+    }
+    if (!art->texture) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, art->w, art->h);
+        if (!t) {
+            rasterShape(s, xf, 0, 0);
+            return;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_Rect clip{};
+        bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        rasterShape(s, xf, x0, y0);
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        art->texture = t;
+        artBytes_ += size_t(art->w) * size_t(art->h) * 4;
+    }
+    SDL_Rect dst{x0, y0, art->w, art->h};
+    SDL_SetTextureAlphaMod(art->texture, 255);
+    SDL_RenderCopy(renderer_, art->texture, nullptr, &dst);
+}
+
+void Renderer::rasterShape(const Shape& s, const Xf& xf, int ox, int oy) {
+    Geometry g(renderer_, ox, oy);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     auto X = [&](double x) { return xf.tx + xf.sx * x; };
     auto Y = [&](double y) { return xf.ty + xf.sy * y; };
@@ -571,13 +671,13 @@ void Renderer::drawShape(const Shape& s, const Xf& xf) {
                 pts = roundRectPoints(x0, y0, w, h, rx, ry);
                 if (fill) {
                     g.flush();
-                    fillRoundRect(renderer_, x0, y0, w, h, rx, ry, fc);
+                    fillRoundRect(renderer_, x0, y0, w, h, rx, ry, fc, ox, oy);
                 }
             } else {
                 pts = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
                 if (fill) {
                     g.flush();
-                    fillRoundRect(renderer_, x0, y0, w, h, 0, 0, fc);
+                    fillRoundRect(renderer_, x0, y0, w, h, 0, 0, fc, ox, oy);
                 }
             }
             break;
@@ -586,7 +686,7 @@ void Renderer::drawShape(const Shape& s, const Xf& xf) {
             pts = ellipsePoints(x0 + w / 2, y0 + h / 2, w / 2, h / 2);
             if (fill) {
                 g.flush();
-                fillRoundRect(renderer_, x0, y0, w, h, w / 2, h / 2, fc);
+                fillRoundRect(renderer_, x0, y0, w, h, w / 2, h / 2, fc, ox, oy);
             }
             break;
         case ShapeItem::Type::Line:
@@ -694,6 +794,43 @@ void Renderer::drawText(TextField& t, const Xf& boxXf) {
 
 void Renderer::endFrame() {
     text_.endFrame();
+    uint64_t ended = frame_++;
+    // Art not met in the frame that ended goes, the least recently used
+    // first, while the textures take more than their budget; art met once
+    // and not again goes after a while.
+    std::vector<std::pair<uint64_t, std::pair<uint64_t, size_t>>> old;
+    for (auto it = art_.begin(); it != art_.end();) {
+        auto& bucket = it->second;
+        for (size_t i = 0; i < bucket.size();) {
+            if (!bucket[i].texture && bucket[i].lastUse + 48 < ended) {
+                bucket.erase(bucket.begin() + long(i));
+                continue;
+            }
+            if (bucket[i].texture && bucket[i].lastUse < ended) old.push_back({bucket[i].lastUse, {it->first, i}});
+            ++i;
+        }
+        it = bucket.empty() ? art_.erase(it) : std::next(it);
+    }
+    if (artBytes_ > artBudget_) {
+        std::sort(old.begin(), old.end());
+        std::vector<std::pair<uint64_t, size_t>> drop;
+        size_t bytes = artBytes_;
+        for (auto& [use, where] : old) {
+            if (bytes <= artBudget_) break;
+            Art& a = art_[where.first][where.second];
+            bytes -= size_t(a.w) * size_t(a.h) * 4;
+            drop.push_back(where);
+        }
+        // Highest index first within a bucket, so the indices stay good.
+        std::sort(drop.begin(), drop.end(), [](auto& a, auto& b) { return a > b; });
+        for (auto& [h, i] : drop) {
+            auto& bucket = art_[h];
+            SDL_DestroyTexture(bucket[i].texture);
+            artBytes_ -= size_t(bucket[i].w) * size_t(bucket[i].h) * 4;
+            bucket.erase(bucket.begin() + long(i));
+            if (bucket.empty()) art_.erase(h);
+        }
+    }
     for (auto it = dataTextures_.begin(); it != dataTextures_.end();) {
         if (it->second.data.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DisplayObject.h"
@@ -56,6 +57,9 @@ public:
     bool textsPending() const { return textsPending_; }
     // Pixels the last stage frame drew again (the whole target when full).
     long long pixelsRedrawn() const { return pixelsRedrawn_; }
+    // Bytes of the textures that hold drawn vector art, and their budget.
+    size_t artBytes() const { return artBytes_; }
+    void setArtBudget(size_t bytes) { artBudget_ = bytes; }
 
     // The input field that shows a caret.
     void setFocus(const TextField* f) { focus_ = f; }
@@ -79,6 +83,8 @@ private:
     void collect(DisplayObject& o, const Xf& parent);
     void drawPrim(const Prim& p);
     void drawShape(const Shape& s, const Xf& xf);
+    // Draws the shape's items, moved by (-ox, -oy) whole pixels.
+    void rasterShape(const Shape& s, const Xf& xf, int ox, int oy);
     void drawBitmap(Bitmap& b, const Xf& xf);
     void drawText(TextField& t, const Xf& xf);
     SDL_Texture* dataTexture(const std::shared_ptr<BitmapData>& d);
@@ -94,6 +100,21 @@ private:
     };
     std::map<const BitmapData*, DataTex> dataTextures_;
     size_t drawn_ = 0;
+    // Vector art drawn into textures, by its items, scale and place inside a pixel.
+    struct ArtKey {
+        double sx, sy, fx, fy;
+    };
+    struct Art {
+        ArtKey key;
+        std::vector<ShapeItem> items;
+        SDL_Texture* texture;  // null until the art is met a second time
+        int w, h;
+        uint64_t firstSeen, lastUse;
+    };
+    static constexpr long long kMaxArtPixels = 1024 * 1024;
+    std::unordered_map<uint64_t, std::vector<Art>> art_;
+    size_t artBytes_ = 0, artBudget_ = 16u << 20;
+    uint64_t frame_ = 0;
     std::vector<Prim> prims_, previous_;
     bool havePrevious_ = false;
     SDL_Texture* previousTarget_ = nullptr;

@@ -293,8 +293,9 @@ void SdlAudio::unload(const std::string& sound, Entry& e) {
     e.state = Entry::Unloaded;
 }
 
-// Lets go of sounds that no clip needs and that are silent: all of them
-// beyond the idle allowance, the least recently played first.
+// Lets go of sounds that no clip needs and that are silent, beyond the idle
+// allowance, the least recently played first; then, while more than the
+// budget is held, of any silent sound.
 void SdlAudio::trim() {
     std::vector<std::pair<uint64_t, std::string>> idle;
     size_t idleBytes = 0;
@@ -315,14 +316,27 @@ void SdlAudio::trim() {
         idle.emplace_back(e.lastUse, name);
         idleBytes += e.bytes;
     }
-    if (idleBytes <= idle_) return;
-    std::sort(idle.begin(), idle.end());
-    for (auto& [use, name] : idle) {
-        if (idleBytes <= idle_) break;
-        if (sounding(name)) continue;
-        Entry& e = sounds_[name];
-        idleBytes -= e.bytes;
-        unload(name, e);
+    if (idleBytes > idle_) {
+        std::sort(idle.begin(), idle.end());
+        for (auto& [use, name] : idle) {
+            if (idleBytes <= idle_) break;
+            if (sounding(name)) continue;
+            Entry& e = sounds_[name];
+            idleBytes -= e.bytes;
+            unload(name, e);
+        }
+    }
+    if (held_ <= budget_) return;
+    // Over the budget (sounds decoded at their play beyond it): silent ones
+    // go, needed or not, the least recently played first; a needed one is
+    // decoded again at its next play.
+    std::vector<std::pair<uint64_t, std::string>> silent;
+    for (auto& [name, e] : sounds_)
+        if (e.state == Entry::Ready && !sounding(name)) silent.emplace_back(e.lastUse, name);
+    std::sort(silent.begin(), silent.end());
+    for (auto& [use, name] : silent) {
+        if (held_ <= budget_) break;
+        unload(name, sounds_[name]);
     }
 }
 
@@ -490,6 +504,7 @@ int SdlAudio::play(const std::string& sound, double offset) {
     int token = next_++;
     if (size_t(ch) < channelToken_.size()) channelToken_[size_t(ch)] = token;
     live_[token] = {ch, sound, clock_ ? clock_() : 0.0, remaining, false, false};
+    if (held_ > budget_) trim();
     line("sound play " + sound + " channel " + std::to_string(token) + " offset " + fmt(offset));
     if (live_.size() > 256)
         for (auto it = live_.begin(); it != live_.end();)

@@ -8,7 +8,9 @@
 // format. A sound no clip needs is let go as soon as it is silent, except for
 // a small amount of recently played ones (headings) kept under `idleBytes`.
 // Needed sounds are decoded ahead only while they fit the byte budget; one
-// played that was not decoded yet is decoded (or waited for) at its play.
+// played that was not decoded yet is decoded (or waited for) at its play,
+// and silent sounds then make way, least recently played first, until the
+// budget holds again.
 // Playing, stopping and freeing stay on the main thread.
 //
 // A sound started at an offset plays a chunk that points into the decoded
@@ -155,7 +157,7 @@ private:
 
     std::unordered_map<std::string, Entry> sounds_;
     size_t held_ = 0, heldPeak_ = 0, pendingBytes_ = 0;
-    size_t budget_ = 48u << 20, idle_ = 2u << 20;
+    size_t budget_ = 48u << 20, idle_ = 1u << 20;
     uint64_t useClock_ = 0;
 
     // Loader thread: a queue of sounds to decode and the decoded ones back.

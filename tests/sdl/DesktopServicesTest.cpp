@@ -80,6 +80,10 @@ TEST_F(Audio, NeededSoundsAreDecodedAheadToTheirSizeAndLetGoWhenNoLongerNeeded) 
     EXPECT_FALSE(audio->isLoaded("long")) << "beyond the budget nothing is decoded ahead";
     EXPECT_GT(audio->play("long", 0.5), 0) << "decoded at its play";
     EXPECT_TRUE(audio->isLoaded("long"));
+    now = 1700;
+    audio->poll();
+    EXPECT_FALSE(audio->isLoaded("long")) << "over the budget a silent sound goes, needed or not";
+    EXPECT_EQ(audio->heldBytes(), 0u);
     audio->release({"long"});
 }
 

@@ -2,8 +2,7 @@
 // engine, keeps its ink where the reader expects it: inside its own box (with
 // the box's vertical alignment) and inside the face of the button or the plate
 // it stands on. A fault names the text symbol and the way down to it from the
-// root. Skipped when the pack has
-// not been built.
+// root. Skipped when the pack has not been built.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -252,3 +252,75 @@ TEST(Renderer, TextCacheStaysUnderItsByteBudget) {
     c.frame();
     EXPECT_EQ(c.text->cacheSize(), 1u);
 }
+
+// Vector art copied from its texture lands on exactly the pixels that drawing
+// it in place gives: plates with strokes, polygons, lines and ellipses, at
+// fractional places and scales, met again at other places, and translucent
+// art (drawn in place) over them.
+TEST(Renderer, ArtFromItsTextureMatchesArtDrawnInPlace) {
+    auto art = [] {
+        auto s = std::make_shared<Shape>();
+        ShapeItem r;
+        r.w = 170;
+        r.h = 115;
+        r.radius = 20;
+        r.fill = 0xFFF4EBD0;
+        r.stroke = 0xFF1E5E3A;
+        r.strokeWidth = 3;
+        s->items.push_back(r);
+        ShapeItem e;
+        e.type = ShapeItem::Type::Ellipse;
+        e.x = 20;
+        e.y = 15;
+        e.w = 61.3;
+        e.h = 40;
+        e.fill = 0xFF2E86DE;
+        e.stroke = 0xFFFFFFFF;
+        e.strokeWidth = 2.5;
+        s->items.push_back(e);
+        ShapeItem p;
+        p.type = ShapeItem::Type::Polygon;
+        p.points = {100, 20, 150.5, 55.25, 100, 90, 115, 55};
+        p.fill = 0xFFE74C3C;
+        s->items.push_back(p);
+        ShapeItem l;
+        l.type = ShapeItem::Type::Line;
+        l.points = {10, 105, 80.7, 98.2, 160, 108};
+        l.stroke = 0xFF000000;
+        l.strokeWidth = 4;
+        s->items.push_back(l);
+        return s;
+    };
+    struct Place {
+        double x, y, scale;
+    } places[] = {{10, 10, 1},       {210.5, 10.25, 1},  {410, 10, 1.37},   {10.5, 210.25, 1},
+                  {210, 210, 0.8},   {410.37, 230.91, 1}, {250, 300, 1},    {480.5, 300.25, 1}};
+    Canvas cached(700, 450), direct(700, 450);
+    for (auto* c : {&cached, &direct}) {
+        for (auto& p : places) {
+            auto s = art();
+            s->x = p.x;
+            s->y = p.y;
+            s->scaleX = s->scaleY = p.scale;
+            c->stage.addChild(s);
+        }
+        auto veil = art();
+        veil->alpha = 0.5;
+        veil->x = 300;
+        veil->y = 150;
+        c->stage.addChild(veil);
+    }
+    // Art is put into a texture the second time it is met: draw three frames.
+    for (int i = 0; i < 3; ++i) {
+        cached.draw->invalidate();
+        cached.frame();
+    }
+    EXPECT_GT(cached.draw->artBytes(), 0u);
+    // The same stage drawn once, every shape in place.
+    direct.frame();
+    EXPECT_EQ(direct.draw->artBytes(), 0u);
+    int differ = 0;
+    for (int y = 0; y < 450; ++y)
+        for (int x = 0; x < 700; ++x) differ += cached.at(x, y) != direct.at(x, y);
+    EXPECT_EQ(differ, 0);
+}
