@@ -574,11 +574,16 @@ private:
         symbols.members([&](std::string_view id, V v) {
             if (id.empty()) fail(top.at("symbols"), "a symbol id must not be empty");
             // Ids usually come in order: the hint makes each insertion constant time.
+            // An id given twice would be read twice, by two readers at once: it
+            // is refused here, though in a large book the walk for keys given
+            // twice may yet report one written before it.
+            auto [at, fresh] = ids_.try_emplace(id);
+            if (!fresh) failText("", "symbols", "symbol " + inQuotes(std::string(id)) + " is given twice");
             if (!order.empty() && !(order.back().first->def->id < id)) sorted = false;
             hint = pack_.symbols.try_emplace(hint, std::string(id));
             hint->second.id = hint->first;
-            Node* node = &ids_.emplace(id, Node{&hint->second}).first->second;
-            order.emplace_back(node, v);
+            at->second.def = &hint->second;
+            order.emplace_back(&at->second, v);
             ++hint;
         });
 
@@ -688,7 +693,7 @@ private:
 
     enum class Mark : unsigned char { New, Open, Done };
     struct Node {
-        SymbolDef* def;
+        SymbolDef* def = nullptr;
         Mark mark = Mark::New;     // for the walk that looks for cycles
         // its children's nodes: (*kids)[firstKid, firstKid + def->children.size())
         const std::vector<Node*>* kids = nullptr;

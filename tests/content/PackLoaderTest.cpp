@@ -570,6 +570,10 @@ TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
         {"one late faulty symbol", book({{2900, 0}}, {}), "book.json: symbol 'S2900': frames: must be 1 or more, got 0"},
         {"a key given twice after a faulty symbol", book({{100, 0}}, {{2999, ", \"kind\": \"clip\""}}),
          "book.json: symbol 'S2999': key 'kind' is given twice"},
+        {"a symbol id given twice", [&] {
+             std::string t = book({}, {});
+             return t.insert(t.find("\"S2900\": {"), "\"S0100\": {\"kind\": \"clip\", \"frames\": 3, \"children\": [{\"symbol\": \"S0101\"}]}, ");
+         }(), "book.json: symbols: symbol 'S0100' is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
