@@ -1,6 +1,8 @@
 // Drawing one frame of a page with 40 Arabic items (vowelled words in Amiri
 // Quran on buttons), through the headless software renderer, with the text
-// cache warm, and for comparison with it cold (every text shaped again).
+// cache warm (a frame where nothing changed), the same frame drawn whole (the
+// canvas forgotten first, its art still in textures), and for comparison with
+// the text cache cold (every text shaped again).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -77,10 +79,25 @@ void BM_DrawPage40ArabicItems_WarmCache(benchmark::State& state) {
     state.counters["texts_shaped"] = double(p.text->misses());
 }
 
+void BM_DrawPage40ArabicItems_DrawnWhole(benchmark::State& state) {
+    Page p;
+    for (int i = 0; i < 3; ++i) {  // warms the caches: texts set, art in textures
+        p.draw->invalidate();
+        p.draw->drawStage(*p.stage, 0xFFFFFFFF);
+        p.draw->endFrame();
+    }
+    for (auto _ : state) {
+        p.draw->invalidate();
+        p.draw->drawStage(*p.stage, 0xFFFFFFFF);
+        p.draw->endFrame();
+    }
+}
+
 void BM_DrawPage40ArabicItems_ColdCache(benchmark::State& state) {
     Page p;
     for (auto _ : state) {
         p.text->clearCache();
+        p.draw->invalidate();
         p.draw->drawStage(*p.stage, 0xFFFFFFFF);
         p.draw->endFrame();
     }
@@ -89,6 +106,7 @@ void BM_DrawPage40ArabicItems_ColdCache(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawPage40ArabicItems_WarmCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPage40ArabicItems_DrawnWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPage40ArabicItems_ColdCache)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
