@@ -207,7 +207,10 @@ Runtime& Host::start(const ClassRegistry& registry) {
     trace_.line("start root " + pack_.root + " frame rate " + std::to_string(int(pack_.frameRate)));
     if (!runtime_->startRoot()) throw std::runtime_error("the root symbol '" + pack_.root + "' cannot be built");
     afterTick();
+    // The first frame shows every text of the start screen.
+    renderer_->setTextBudgetMs(-1);
     drawFrame();
+    renderer_->setTextBudgetMs(kTextBudgetMs);
     trace_.line("first frame drawn");
     return *runtime_;
 }
