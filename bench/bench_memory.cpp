@@ -2,7 +2,8 @@
 // into the book, then page by page to the last, tapping an item on each): the
 // program's host, headless, in this process, on the built pack. Reported:
 // the peak (VmHWM), the resident memory after page 1 and after the tour
-// (VmRSS), their ratio, and at the tour's end how much of it is decoded sound.
+// (VmRSS), their ratio, and at the tour's end how much of it is decoded sound,
+// text and art textures, and how many font faces are open.
 // One iteration: a process's peak cannot be measured twice.
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,9 @@ void BM_TourOfAllPages(benchmark::State& state) {
         state.counters["sound_held_MB"] = double(host.audio().heldBytes()) / (1024.0 * 1024.0);
         state.counters["sound_held_peak_MB"] = double(host.audio().heldPeakBytes()) / (1024.0 * 1024.0);
         state.counters["text_textures"] = double(host.text().cacheSize());
+        state.counters["text_textures_MB"] = double(host.text().cacheBytes()) / (1024.0 * 1024.0);
+        state.counters["art_textures_MB"] = double(host.renderer().artBytes()) / (1024.0 * 1024.0);
+        state.counters["font_faces"] = double(host.text().openFaces());
     }
     std::error_code ec;
     fs::remove_all(work, ec);
