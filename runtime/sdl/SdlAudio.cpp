@@ -123,9 +123,12 @@ size_t SdlAudio::estimate(const std::string& sound) const {
 // Decodes a file into the mixer's format, then moves the samples into a
 // buffer of exactly their size: SDL_mixer's conversion leaves its chunk with
 // a buffer several times larger than the samples it holds.
+// Runs outside every lock, on the loader or (for a sound played before the
+// loader reached it) on the main thread, both at once: each decode has its
+// own reader and converter, and SDL keeps its error message per thread.
 SdlAudio::Decoded SdlAudio::decode(const std::string& sound, const std::string& path) const {
     Decoded d{sound, nullptr, 0, {}};
-    std::lock_guard<std::mutex> lk(decodeMutex_);
+    if (decodeHook_) decodeHook_(sound);
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
         d.error = Mix_GetError();

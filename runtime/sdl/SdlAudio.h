@@ -8,9 +8,12 @@
 // format. A sound no clip needs is let go as soon as it is silent, except for
 // a small amount of recently played ones (headings) kept under `idleBytes`.
 // Needed sounds are decoded ahead only while they fit the byte budget; one
-// played that was not decoded yet is decoded (or waited for) at its play,
-// and silent sounds then make way, least recently played first, until the
-// budget holds again.
+// played that was not decoded yet is decoded at its play, on the main thread
+// beside the loader (waited for only while the loader is on that very
+// sound), and silent sounds then make way, least recently played first,
+// until the budget holds again. The loader decodes outside every lock and
+// hands the finished buffer over under a short one, so the main thread never
+// waits for its work on other sounds.
 // Playing, stopping and freeing stay on the main thread.
 //
 // A sound started at an offset plays a chunk that points into the decoded
@@ -95,6 +98,9 @@ public:
     size_t heldBytes() const { return held_; }
     size_t heldPeakBytes() const { return heldPeak_; }
     bool isLoaded(const std::string& sound) const;
+    // Called with the sound's name as each decode begins, on the thread that
+    // decodes it (tests hold a decode there). Set before the first need.
+    void setDecodeHook(std::function<void(const std::string&)> hook) { decodeHook_ = std::move(hook); }
     // Wall-clock time (SDL performance counter) of the last mixer start.
     uint64_t lastStartCounter() const { return lastStart_; }
 
@@ -168,7 +174,7 @@ private:
     std::vector<Decoded> results_;
     std::string decoding_;
     bool quit_ = false;
-    mutable std::mutex decodeMutex_;  // one decode at a time through SDL_mixer
+    std::function<void(const std::string&)> decodeHook_;
 
     // The file output on the virtual clock.
     struct Voice {

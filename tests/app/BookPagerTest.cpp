@@ -34,6 +34,46 @@ TEST_F(PagerArrivals, EveryArrivalStopsSilencesAndBindsExactlyThePagesMarkedToSc
     EXPECT_EQ(bound, int(scrollable.size()));
 }
 
+// A page's heading plays in the very tick it is turned to: on every arrival
+// the headings of the page and of those beside it are asked for ahead, and
+// the ones no longer beside are let go.
+TEST_F(PagerArrivals, AsksAheadForTheHeadingsOfThePagesBesideAndLetsGoOfTheRest) {
+    rt::Pack pack = buildPack({});
+    auto& pagerDef = pack.symbols.at("Pager");
+    for (int p : {4, 5, 6, 8}) {
+        rt::SymbolDef page = pack.symbols.at("Page");
+        page.id = "Page" + std::to_string(p);
+        page.props["heading"] = "head" + std::to_string(p);
+        pack.symbols[page.id] = page;
+        for (auto& pl : pagerDef.children)
+            if (pl.name == "clip" && pl.from == p) pl.symbol = page.id;
+    }
+    t = std::make_unique<fixture::AppRuntime>(std::move(pack), "shell");
+    t->registry.add<RestingTrack>("RestingTrack");
+    t->make();
+    launch();
+    enterMain();
+    auto headings = [&] {
+        std::vector<std::string> out;
+        for (auto& [sound, n] : fakes().audio.needed())
+            if (sound.rfind("head", 0) == 0) out.push_back(sound + " x" + std::to_string(n));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(headings(), V{}) << "page 1: none beside";
+    showPage(3);
+    EXPECT_EQ(headings(), (V{"head4 x1"}));
+    showPage(5);
+    EXPECT_EQ(headings(), (V{"head4 x1", "head5 x1", "head6 x1"}));
+    showPage(6);
+    EXPECT_EQ(headings(), (V{"head5 x1", "head6 x1"}));
+    showPage(7);
+    EXPECT_EQ(headings(), (V{"head6 x1", "head8 x1"}));
+    showPage(1);
+    EXPECT_EQ(headings(), V{});
+}
+
 TEST_F(PagerArrivals, ScrollerIsBound50msAfterArrivalToTheClipShownThen) {
     launch();
     enterMain();

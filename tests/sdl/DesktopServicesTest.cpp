@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "Fixture.h"
 #include "Program.h"
@@ -85,6 +88,40 @@ TEST_F(Audio, NeededSoundsAreDecodedAheadToTheirSizeAndLetGoWhenNoLongerNeeded) 
     EXPECT_FALSE(audio->isLoaded("long")) << "over the budget a silent sound goes, needed or not";
     EXPECT_EQ(audio->heldBytes(), 0u);
     audio->release({"long"});
+}
+
+// While the loader is held on one sound, a sound queued behind it that is
+// played now is decoded on the spot: the play does not wait for the loader.
+TEST_F(Audio, APlayNeverWaitsForTheLoaderOnAnotherSound) {
+    std::string cmd = "sox -n -r 22050 -c 1 -C 0 '" + dir + "/audio/slow.ogg' synth 1.0 sine 300 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    pack.sounds["slow"] = {"audio/slow.ogg", 1.0};
+    std::mutex m;
+    std::condition_variable cv;
+    bool inSlow = false, letGo = false, heldToTheEnd = false;
+    audio->setDecodeHook([&](const std::string& sound) {
+        if (sound != "slow") return;
+        std::unique_lock<std::mutex> lk(m);
+        inSlow = true;
+        cv.notify_all();
+        // Bounded, so that a play that does wait fails the test instead of hanging it.
+        heldToTheEnd = !cv.wait_for(lk, std::chrono::seconds(10), [&] { return letGo; });
+    });
+    audio->need({"slow", "tone"});
+    {
+        std::unique_lock<std::mutex> lk(m);
+        ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return inSlow; }));
+    }
+    EXPECT_GT(audio->play("tone", 0), 0);
+    {
+        std::lock_guard<std::mutex> lk(m);
+        letGo = true;
+    }
+    cv.notify_all();
+    audio->waitLoaded();
+    EXPECT_FALSE(heldToTheEnd) << "the play waited for the loader's decode of another sound";
+    EXPECT_TRUE(audio->isLoaded("slow") && audio->isLoaded("tone"));
+    audio->release({"slow", "tone"});
 }
 
 TEST_F(Audio, PlaysFromAnOffsetForWhatIsLeftOfTheSound) {

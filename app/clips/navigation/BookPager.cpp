@@ -1,5 +1,6 @@
 #include "clips/navigation/BookPager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppClasses.h"
@@ -31,6 +32,8 @@ BookPager::BookPager(const rt::ClipInit& init) : MovieClip(init) {
 }
 
 BookPager::~BookPager() {
+    if (headingDevice_ && rt::Runtime::hasCurrent() && &rt::Runtime::current().audio() == headingDevice_)
+        headingDevice_->release(neighbourHeadings_);
     if (listeningForRelease_ && rt::Runtime::hasCurrent())
         rt::Runtime::current().stage().removeEventListener(rt::EventType::POINTER_UP, this, &BookPager::onTouchUp);
 }
@@ -40,9 +43,34 @@ void BookPager::startScrollTimer() {
     rt::Runtime::current().setTimeout(kScrollDelayMs, [this] { setClipScroll(); }, lifeToken());
 }
 
+void BookPager::needHeadingsBeside(int page) {
+    if (!rt::Runtime::hasCurrent()) return;
+    rt::Runtime& rt = rt::Runtime::current();
+    std::vector<std::string> headings;
+    if (const rt::SymbolDef* self = symbol())
+        for (int beside : {page, page - 1, page + 1})
+            for (const rt::Placement& pl : self->children) {
+                if (pl.name != names::kPageSlot || beside < pl.from || beside > pl.to) continue;
+                const rt::SymbolDef* def = rt.pack().symbol(pl.symbol);
+                if (!def || !def->props.is_object()) continue;
+                auto it = def->props.find("heading");
+                if (it == def->props.end() || !it->is_string()) continue;
+                std::string name = it->get<std::string>();
+                if (std::find(headings.begin(), headings.end(), name) == headings.end()) headings.push_back(name);
+            }
+    // Asked for before the old ones are let go, so that a heading still beside
+    // stays decoded.
+    rt::AudioDevice& device = rt.audio();
+    device.need(headings);
+    if (headingDevice_ == &device) device.release(neighbourHeadings_);
+    headingDevice_ = &device;
+    neighbourHeadings_ = std::move(headings);
+}
+
 void BookPager::arrive() {
     stop();
     Tiravel::stopAllSound();
+    needHeadingsBeside(currentFrame());
     if (pageScrolls()) startScrollTimer();
 }
 
@@ -51,6 +79,7 @@ void BookPager::arriveIndex() {
     stY = 0;
     stop();
     Tiravel::stopAllSound();
+    needHeadingsBeside(currentFrame());
     if (rt::Runtime::hasCurrent()) rt::Runtime::current().platform().setTouchPointInput();
     if (auto* mask = getChildByName("mcMask")) mask->visible = false;
     _x = 0;
@@ -63,6 +92,7 @@ void BookPager::arriveDonation() {
     if (rt::Runtime::hasCurrent()) rt::Runtime::current().platform().setTouchPointInput();
     stop();
     Tiravel::stopAllSound();
+    needHeadingsBeside(currentFrame());
     auto* paypal = getChildByName("btnPaypal");
     auto* bank = getChildByName("btnBankTransfer");
     if (paypal) paypal->addEventListener(rt::EventType::TAP, this, &BookPager::payPalHandler);

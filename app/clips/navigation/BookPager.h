@@ -5,8 +5,13 @@
 // pager there and silences the app; a page whose clip the content marks as
 // scrolling (the page symbol's prop "scrolls": true) binds that clip (`clip`)
 // to the pager's one kinetic scroller 50 ms later. The chapter index wires its
-// chapter buttons on every arrival on page 1.
+// chapter buttons on every arrival on page 1. On every arrival the heading
+// sounds of the pages either side (the page symbol's prop "heading") are asked
+// of the audio device ahead, as a clip asks for its timeline's sounds: they
+// play in the very tick their page is turned to.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "InstanceNames.h"
 #include "core/Clip.h"
@@ -67,5 +72,8 @@ private:
     void arriveDonation();
     void wireChapterButtons();
     void startScrollTimer();
+    void needHeadingsBeside(int page);
     bool listeningForRelease_ = false;
+    std::vector<std::string> neighbourHeadings_;
+    rt::AudioDevice* headingDevice_ = nullptr;
 };
