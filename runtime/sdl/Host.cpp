@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <stdexcept>
 
 #include "core/ImageLoader.h"
@@ -53,6 +56,13 @@ std::string Host::resolveStoreDir() {
 }
 
 bool Host::init(std::string& error) {
+#ifdef __GLIBC__
+    // Textures and decoded sounds come and go as pages do. glibc raises its
+    // mmap threshold after the first large block is freed, and from then on
+    // keeps such blocks in the heap, where the freed ones stay resident; a
+    // fixed threshold gives each back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (options_.headless) {
         // No window, whatever the environment says; audio to nowhere unless
         // the environment picks a driver (SDL_AUDIODRIVER=disk writes a file).

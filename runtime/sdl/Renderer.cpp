@@ -632,7 +632,7 @@ void Renderer::runLookahead() {
     // Within the cache's budget: what goes first is what was shown longest ago.
     while (lookaheadNext_ < lookahead_.size() && text_.cacheBytes() < text_.cacheBudget()) {
         const TextDef& d = lookahead_[lookaheadNext_++];
-        if (!text_.contains(d)) text_.render(d);
+        if (!text_.contains(d)) text_.render(d, false);
         if (double(SDL_GetPerformanceCounter() - start) >= lookaheadMs_ * perMs) break;
     }
 }

@@ -162,7 +162,8 @@ TextEngine::TextEngine(SDL_Renderer* renderer, const Pack& pack) : renderer_(ren
 
 TextEngine::~TextEngine() {
     clearCache();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 void TextEngine::clearCache() {
@@ -183,10 +184,13 @@ std::string TextEngine::pathOf(const std::string& key) const {
 TTF_Font* TextEngine::openFile(const std::string& path, int px) {
     auto key = std::make_pair(path, px);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (f && shaping_ && TTF_SetFontScriptName(f, "Latn") != 0) shaping_ = false;
-    fonts_[key] = f;  // a null is remembered too, so a missing file is tried once
+    fonts_[key] = Face{f, frame_};  // a null is remembered too, so a missing file is tried once
     return f;
 }
 
@@ -402,20 +406,37 @@ static void inkRows(SDL_Surface* s, int& top, int& bottom) {
     }
 }
 
+size_t TextEngine::cacheBudget() const {
+    return std::min(ceiling_, std::max(kMinCacheBudget, kPagesHeld * shownBytes_));
+}
+
+size_t TextEngine::openFaces() const {
+    size_t n = 0;
+    for (auto& [k, f] : fonts_) n += f.font != nullptr;
+    return n;
+}
+
+// Counts a shown text as used in this frame, its bytes once.
+void TextEngine::use(Rendered& r) {
+    if (r.lastUse != frame_ && r.texture) frameBytes_ += size_t(r.texW) * size_t(r.texH) * 4;
+    r.lastUse = frame_;
+}
+
 const TextEngine::Rendered* TextEngine::cached(const TextDef& def) {
     auto it = cache_.find(keyOf(def));
     if (it == cache_.end()) return nullptr;
     ++hits_;
-    it->second.lastUse = frame_;
+    use(it->second);
     return &it->second;
 }
 
-const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
+const TextEngine::Rendered& TextEngine::render(const TextDef& def, bool shown) {
     std::string key = keyOf(def);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         ++hits_;
-        it->second.lastUse = frame_;
+        if (shown) use(it->second);
+        else it->second.lastUse = frame_;
         return it->second;
     }
     ++misses_;
@@ -435,20 +456,44 @@ const TextEngine::Rendered& TextEngine::render(const TextDef& def) {
         }
         SDL_FreeSurface(s);
     }
+    if (shown && r.texture) frameBytes_ += size_t(r.texW) * size_t(r.texH) * 4;
     return cache_.emplace(std::move(key), r).first->second;
 }
 
 void TextEngine::endFrame() {
     uint64_t ended = frame_++;
+    // The most a frame showed lately: a frame that shows less (a page on
+    // its way in) does not shrink the budget at once.
+    if (frameBytes_ >= shownBytes_ || ended >= shownFrame_ + kShownFrames) {
+        shownBytes_ = frameBytes_;
+        shownFrame_ = ended;
+    }
+    frameBytes_ = 0;
+    // Faces not used in the frame that ended close, the least recently used
+    // first, while more than kMaxFaces are open.
+    if (fonts_.size() > kMaxFaces && openFaces() > kMaxFaces) {
+        std::vector<std::pair<uint64_t, decltype(fonts_)::iterator>> idle;
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+            if (it->second.font && it->second.lastUse < ended) idle.emplace_back(it->second.lastUse, it);
+        std::sort(idle.begin(), idle.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        size_t open = openFaces();
+        for (auto& [when, it] : idle) {
+            if (open <= kMaxFaces) break;
+            TTF_CloseFont(it->second.font);
+            fonts_.erase(it);
+            --open;
+        }
+    }
+    size_t budget = cacheBudget();
     // Entries without a texture (measuring only) are bounded by count.
     constexpr size_t kMaxEntries = 1024;
-    if (bytes_ <= budget_ && cache_.size() <= kMaxEntries) return;
+    if (bytes_ <= budget && cache_.size() <= kMaxEntries) return;
     std::vector<std::pair<uint64_t, const std::string*>> old;
     for (auto& [k, e] : cache_)
         if (e.lastUse < ended) old.emplace_back(e.lastUse, &k);
     std::sort(old.begin(), old.end());
     for (auto& [use, key] : old) {
-        if (bytes_ <= budget_ && cache_.size() <= kMaxEntries) break;
+        if (bytes_ <= budget && cache_.size() <= kMaxEntries) break;
         auto it = cache_.find(*key);
         if (it->second.texture) {
             bytes_ -= size_t(it->second.texW) * size_t(it->second.texH) * 4;

@@ -53,8 +53,9 @@ public:
         int inkTop = 0, inkBottom = 0;   // the rows that hold drawn pixels
         uint64_t lastUse = 0;
     };
-    // The text set and rendered (cached by its content and style).
-    const Rendered& render(const TextDef& def);
+    // The text set and rendered (cached by its content and style). `shown`:
+    // the frame shows it (false for a text set ahead of being shown).
+    const Rendered& render(const TextDef& def, bool shown = true);
     // The text's rendering when it is cached (counted as a use), else null.
     const Rendered* cached(const TextDef& def);
     // Whether the text is cached (not counted as a use).
@@ -65,7 +66,8 @@ public:
     SDL_Surface* renderSurface(const TextDef& def, double& textW, double& textH);
 
     // A font of the pack by key (or a system font for the script when the key
-    // is unknown), at a pixel size; cached, owned by the engine.
+    // is unknown), at a pixel size; cached, owned by the engine. Valid until
+    // the next endFrame, which may close faces not used lately.
     TTF_Font* font(const std::string& key, int px, const std::string& script = "Latn");
     // Shaped width of one run in this font.
     static int runWidth(TTF_Font* f, const std::string& utf8, bool rtl, const std::string& script);
@@ -75,14 +77,25 @@ public:
 
     // Call once per drawn frame: ends the frame, and while the cache's
     // textures take more bytes than its budget, drops the texts least
-    // recently used (never one used in the frame that ended).
+    // recently used (never one used in the frame that ended). Font faces
+    // beyond kMaxFaces not used in the frame that ended are closed.
     void endFrame();
     size_t cacheSize() const { return cache_.size(); }
-    // Bytes of the cached textures (4 per pixel), and the budget for them.
+    // Bytes of the cached textures (4 per pixel), and the budget for them:
+    // what the pages about the one shown need, kPagesHeld times the bytes
+    // the last frame showed, at least kMinCacheBudget, at most the ceiling
+    // set here.
     size_t cacheBytes() const { return bytes_; }
-    void setCacheBudget(size_t bytes) { budget_ = bytes; }
-    size_t cacheBudget() const { return budget_; }
+    void setCacheBudget(size_t bytes) { ceiling_ = bytes; }
+    size_t cacheBudget() const;
     static constexpr size_t kDefaultCacheBudget = 24u << 20;
+    static constexpr size_t kMinCacheBudget = 2u << 20;
+    static constexpr size_t kPagesHeld = 3;
+    // Bytes of the textures the frames lately ended showed, the most of one.
+    size_t shownBytes() const { return shownBytes_; }
+    // Font faces kept open when not in use.
+    static constexpr size_t kMaxFaces = 8;
+    size_t openFaces() const;
     uint64_t hits() const { return hits_; }
     uint64_t misses() const { return misses_; }
     void clearCache();
@@ -110,10 +123,18 @@ private:
 
     SDL_Renderer* renderer_;
     const Pack& pack_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font;
+        uint64_t lastUse;
+    };
+    void use(Rendered& r);
+    std::map<std::pair<std::string, int>, Face> fonts_;
     std::unordered_map<std::string, Rendered> cache_;
     uint64_t frame_ = 0, hits_ = 0, misses_ = 0;
-    size_t bytes_ = 0, budget_ = kDefaultCacheBudget;
+    size_t bytes_ = 0, ceiling_ = kDefaultCacheBudget;
+    size_t frameBytes_ = 0, shownBytes_ = 0;
+    uint64_t shownFrame_ = 0;
+    static constexpr uint64_t kShownFrames = 60;
     bool shaping_ = true;
 };
 

@@ -255,6 +255,50 @@ TEST(Renderer, TextCacheStaysUnderItsByteBudget) {
     EXPECT_EQ(c.text->cacheSize(), 1u);
 }
 
+// Unbounded by a figure of its own, the cache holds what the pages about the
+// one shown need: a few times the bytes a frame shows, not every text met.
+TEST(Renderer, TextCacheHoldsAFewFramesOfTexts) {
+    Canvas c(1400, 400);
+    auto t = label("بِسْمِ", 160, 1400);
+    c.stage.addChild(t);
+    c.frame();
+    size_t one = c.text->cacheBytes();
+    ASSERT_GT(sdl::TextEngine::kPagesHeld * one, sdl::TextEngine::kMinCacheBudget) << "texts big enough to tell";
+    for (const char* w : {"اللَّهِ", "رَبِّ", "مَالِكِ", "يَوْمِ", "الدِّينِ", "نَعْبُدُ", "نَسْتَعِينُ", "الصِّرَاطَ"}) {
+        t->setText(w);
+        c.frame();
+        EXPECT_LE(c.text->cacheBytes(), sdl::TextEngine::kPagesHeld * one * 3 / 2) << w;
+    }
+    EXPECT_EQ(differsFromAFreshDrawing(c), 0);
+}
+
+// Faces opened at many sizes are closed once unused, beyond a few; a text set
+// again with a face opened anew has the same pixels.
+TEST(Renderer, UnusedFontFacesCloseAndOpenAgainTheSame) {
+    Canvas c(500, 200);
+    auto t = label("بِسْمِ اللَّهِ", 40, 500);
+    c.stage.addChild(t);
+    c.frame();
+    SDL_Surface* copy = SDL_DuplicateSurface(c.surface);
+    for (int px = 20; px < 60; px += 2) {
+        t->def.size = px;
+        t->setText("بِسْمِ اللَّهِ");
+        c.frame();
+        EXPECT_LE(c.text->openFaces(), sdl::TextEngine::kMaxFaces + 2) << px;
+    }
+    c.text->clearCache();
+    t->def.size = 40;
+    t->setText("بِسْمِ اللَّهِ");
+    c.frame();
+    int differ = 0;
+    for (int y = 0; y < c.surface->h; ++y)
+        for (int x = 0; x < c.surface->w; ++x)
+            differ += c.at(x, y) != reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
+                                                                      y * copy->pitch)[x];
+    SDL_FreeSurface(copy);
+    EXPECT_EQ(differ, 0);
+}
+
 // Vector art copied from its texture lands on exactly the pixels that drawing
 // it in place gives: plates with strokes, polygons, lines and ellipses, at
 // fractional places and scales, met again at other places, and translucent
