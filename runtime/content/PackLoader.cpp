@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -568,7 +569,7 @@ private:
         if (symbols.size() == 0) fail(top.at("symbols"), "the book has no symbols");
         std::vector<std::pair<Node*, V>> order;
         order.reserve(symbols.size());
-        ids_.reserve(symbols.size());
+        ids_.reserve(countMembers(symbols));
         auto hint = pack_.symbols.end();
         bool sorted = true;  // whether the text lists the ids in the map's order
         symbols.members([&](std::string_view id, V v) {
@@ -577,13 +578,13 @@ private:
             // An id given twice would be read twice, by two readers at once: it
             // is refused here, though in a large book the walk for keys given
             // twice may yet report one written before it.
-            auto [at, fresh] = ids_.try_emplace(id);
+            auto [at, fresh] = ids_.add(id);
             if (!fresh) failText("", "symbols", "symbol " + inQuotes(std::string(id)) + " is given twice");
             if (!order.empty() && !(order.back().first->def->id < id)) sorted = false;
             hint = pack_.symbols.try_emplace(hint, std::string(id));
             hint->second.id = hint->first;
-            at->second.def = &hint->second;
-            order.emplace_back(&at->second, v);
+            at->def = &hint->second;
+            order.emplace_back(at, v);
             ++hint;
         });
 
@@ -592,7 +593,7 @@ private:
 
         readSymbols(order);
 
-        const SymbolDef& root = *ids_.find(pack_.root)->second.def;
+        const SymbolDef& root = *ids_.find(pack_.root)->def;
         if (root.kind != SymbolKind::Clip)
             fail(top.at("root"), inQuotes(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
 
@@ -601,7 +602,7 @@ private:
         if (sorted) {
             for (auto& [node, v] : order) byId.push_back(node);
         } else {
-            for (auto& [id, def] : pack_.symbols) byId.push_back(&ids_.find(id)->second);
+            for (auto& [id, def] : pack_.symbols) byId.push_back(ids_.find(id));
         }
         checkCycles(byId);
     }
@@ -700,7 +701,58 @@ private:
         size_t firstKid = 0;
     };
 
-    bool isSymbol(const std::string& id) const { return ids_.find(id) != ids_.end(); }
+    bool isSymbol(const std::string& id) const { return ids_.find(id) != nullptr; }
+
+    // The number of members of an object (a large object may not say).
+    static size_t countMembers(const V& o) {
+        size_t n = o.size();
+        if (n >= 0xFFFFFF) {
+            n = 0;
+            o.members([&](std::string_view, V) { ++n; });
+        }
+        return n;
+    }
+
+    // Every symbol's node by its id (the document's own text of it): the
+    // nodes in the book's order, found through an open-addressed table of
+    // their indices. Cheaper to fill and to search than a node-based map, and
+    // searched by several readers at once once filled.
+    class Ids {
+    public:
+        // Room for n ids; no more may be added.
+        void reserve(size_t n) {
+            nodes_.reserve(n);
+            size_t slots = 16;
+            while (slots < 2 * n) slots *= 2;
+            slots_.assign(slots, kEmpty);
+        }
+        // The node of `id`, and whether it was added now.
+        std::pair<Node*, bool> add(std::string_view id) {
+            std::uint32_t& slot = slots_[probe(id)];
+            if (slot != kEmpty) return {&nodes_[slot].second, false};
+            if (nodes_.size() == nodes_.capacity()) throw std::length_error("more symbols than counted");
+            slot = std::uint32_t(nodes_.size());
+            nodes_.emplace_back(id, Node{});
+            return {&nodes_.back().second, true};
+        }
+        Node* find(std::string_view id) const {
+            const std::uint32_t slot = slots_[probe(id)];
+            return slot == kEmpty ? nullptr : const_cast<Node*>(&nodes_[slot].second);
+        }
+
+    private:
+        static constexpr std::uint32_t kEmpty = std::uint32_t(-1);
+        // The slot that holds id, or the empty one where it would go.
+        size_t probe(std::string_view id) const {
+            const size_t mask = slots_.size() - 1;
+            for (size_t i = std::hash<std::string_view>()(id) & mask;; i = (i + 1) & mask) {
+                const std::uint32_t slot = slots_[i];
+                if (slot == kEmpty || nodes_[slot].first == id) return i;
+            }
+        }
+        std::vector<std::pair<std::string_view, Node>> nodes_;  // never moved once reserved
+        std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, kEmpty);
+    };
 
     // Symbols are read on a few threads at once when there are many, each
     // thread a run of them in the book's order. The fault reported is the
@@ -832,9 +884,9 @@ private:
             const V o = asObject(item, pc);
             Placement p;
             p.symbol = asString(need(o, "symbol", pc), pc.at("symbol"));
-            auto kid = ids_.find(p.symbol);
-            if (kid == ids_.end()) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
-            kids.push_back(&kid->second);
+            Node* kid = ids_.find(p.symbol);
+            if (!kid) fail(pc.at("symbol"), "unknown symbol " + inQuotes(p.symbol));
+            kids.push_back(kid);
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
             p.x = optNumber(o, "x", pc, p.x);
@@ -1041,7 +1093,7 @@ private:
 
     // Every symbol by its id (the document's own text of it), and the nodes
     // of every symbol's children, each symbol's in one run of a buffer.
-    std::unordered_map<std::string_view, Node> ids_;
+    Ids ids_;
     std::vector<std::vector<Node*>> kidRuns_;
     // The sound files in the book's order, with their sounds' keys; checked
     // by sounds_, declared last so that its workers end first.
