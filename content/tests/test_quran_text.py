@@ -10,11 +10,9 @@ for character, with only these differences:
 Between the runs there is only white space. The package's Uthmani text is nowhere else in the book."""
 import json
 import os
-import shutil
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from fast_book import fast_book
 
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PACKAGE = os.path.join(CONTENT, "node_modules", "quran-json", "dist", "quran.json")
@@ -93,15 +91,7 @@ class PassageCheckTest(unittest.TestCase):
 class BookQuranTextTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        tmp = tempfile.mkdtemp(prefix="tiravel-quran-test-")
-        cls.addClassCleanup(shutil.rmtree, tmp, True)
-        out = os.path.join(tmp, "pack")
-        r = subprocess.run([sys.executable, os.path.join(CONTENT, "build.py"), "--out", out, "--fast",
-                            "--cache", os.path.join(tmp, "cache")], capture_output=True, text=True)
-        if r.returncode != 0:
-            raise AssertionError(r.stderr)
-        with open(os.path.join(out, "book.json"), encoding="utf-8") as f:
-            cls.texts = {sid: s["text"] for sid, s in json.load(f)["symbols"].items() if s["kind"] == "text"}
+        cls.texts = {sid: s["text"] for sid, s in fast_book()["symbols"].items() if s["kind"] == "text"}
         cls.verses = load_package()
 
     def test_every_quranic_text_is_the_package_text_of_its_verses(self):

@@ -1,12 +1,10 @@
 """The vowel and tanween lessons (pager frames 6 to 28) as the built book holds them: each frame's page,
 its item buttons, its recitation and indicator tracks and the end frames the book fixes."""
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
+
+from fast_book import fast_book
 
 sys.dont_write_bytecode = True
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -71,15 +69,7 @@ QURAN_WORD_PAGES = ["mcSalamaa", "zairExercise", "paishExercise", "doZairWords",
 class VowelPagesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        tmp = tempfile.mkdtemp(prefix="tiravel-vowels-test-")
-        cls.addClassCleanup(shutil.rmtree, tmp, True)
-        out = os.path.join(tmp, "pack")
-        r = subprocess.run([sys.executable, os.path.join(CONTENT, "build.py"), "--out", out, "--fast",
-                            "--cache", os.path.join(tmp, "cache")], capture_output=True, text=True)
-        if r.returncode != 0:
-            raise AssertionError(r.stderr)
-        with open(os.path.join(out, "book.json"), encoding="utf-8") as f:
-            cls.pack = json.load(f)
+        cls.pack = fast_book()
         cls.sym = cls.pack["symbols"]
 
     def on_frame(self, frame, name):
