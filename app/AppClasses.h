@@ -28,5 +28,4 @@ public:
 
 }  // namespace app
 
-#define TIRAVEL_REGISTER(Cls) \
-    [[maybe_unused]] static const bool Cls##_registered_ = ::app::AppClasses::add<Cls>(#Cls)
+#define TIRAVEL_REGISTER(Cls) [[maybe_unused]] static const bool Cls##_registered_ = ::app::AppClasses::add<Cls>(#Cls)

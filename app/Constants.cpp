@@ -4,9 +4,7 @@
 #include "core/Runtime.h"
 
 namespace {
-std::string androidStoreLink() {
-    return std::string(settings::GOOGLE_PLAY_DETAILS) + "?id=" + settings::ANDROID_ID;
-}
+std::string androidStoreLink() { return std::string(settings::GOOGLE_PLAY_DETAILS) + "?id=" + settings::ANDROID_ID; }
 }  // namespace
 
 std::string Constants::SHARED_OBJ_NAME = "tiravel_free1";

@@ -18,9 +18,7 @@ Tiravel* g_instance = nullptr;
 constexpr double kStartWiringDelayMs = 40;
 constexpr double kMainWiringDelayMs = 50;
 
-rt::PlatformServices* platform() {
-    return rt::Runtime::hasCurrent() ? &rt::Runtime::current().platform() : nullptr;
-}
+rt::PlatformServices* platform() { return rt::Runtime::hasCurrent() ? &rt::Runtime::current().platform() : nullptr; }
 
 void debugLine(const std::string& message) {
     if (rt::Runtime::hasCurrent()) rt::Runtime::current().debug(message);
@@ -150,7 +148,8 @@ void Tiravel::frame2() {
     stopAllSound();
     if (auto* dedicate = child<rt::MovieClip>("mcDedicate")) dedicate->gotoAndPlay(1);
     if (rt::Runtime::hasCurrent())
-        rt::Runtime::current().setTimeout(kStartWiringDelayMs, [this] { delayCall0(); }, lifeToken());
+        rt::Runtime::current().setTimeout(
+            kStartWiringDelayMs, [this] { delayCall0(); }, lifeToken());
     if (auto* heading = getChildByName("mcHeading"))
         heading->addEventListener(rt::EventType::TAP, this, &Tiravel::playHeadingHandler);
 }
@@ -158,7 +157,8 @@ void Tiravel::frame2() {
 void Tiravel::frame12() {
     stop();
     if (rt::Runtime::hasCurrent())
-        rt::Runtime::current().setTimeout(kMainWiringDelayMs, [this] { delayCall(); }, lifeToken());
+        rt::Runtime::current().setTimeout(
+            kMainWiringDelayMs, [this] { delayCall(); }, lifeToken());
     stopAllSound();
 }
 
@@ -232,7 +232,8 @@ void Tiravel::backHandler(rt::Event&) {
 void Tiravel::rewindPageTracks() {
     auto* mcCon = pager();
     if (!mcCon) return;
-    if (auto* page = mcCon->child<rt::Container>(names::kPageSlot)) rewind(page->child<rt::MovieClip>(names::kIndicatorTrack));
+    if (auto* page = mcCon->child<rt::Container>(names::kPageSlot))
+        rewind(page->child<rt::MovieClip>(names::kIndicatorTrack));
     rewind(mcCon->child<rt::MovieClip>(names::kRecitationTrack));
 }
 

@@ -29,11 +29,11 @@ public:
     // --- app-wide state
     static Tiravel* getInstance();
     static rt::MovieClip* ROOT;
-    static std::string lang;                  // "ur" or "hi"
+    static std::string lang;  // "ur" or "hi"
     static bool LOOPING;
-    static std::string FRAME_STR;             // segment label last started
-    static const std::string GAME_LABEL;      // "_1_2"
-    static rt::ChannelPtr sndChannel;         // last sound started from code
+    static std::string FRAME_STR;         // segment label last started
+    static const std::string GAME_LABEL;  // "_1_2"
+    static rt::ChannelPtr sndChannel;     // last sound started from code
     static std::shared_ptr<rt::Sound> headingSnd;
     static std::shared_ptr<CreditsScreen> creditWindow;
     static std::shared_ptr<rt::SharedObject> so_Bookmark;

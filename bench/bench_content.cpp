@@ -40,16 +40,29 @@ ordered_json makeBook() {
     ordered_json& s = b["symbols"];
     for (int i = 0; i < kShapes; ++i) {
         ordered_json items = ordered_json::array();
-        items.push_back({{"type", "rect"}, {"x", i}, {"y", 2}, {"w", 100}, {"h", 40}, {"radius", 6},
-                         {"fill", "#336699"}, {"stroke", "#80000000"}, {"strokeWidth", 2}});
+        items.push_back({{"type", "rect"},
+                         {"x", i},
+                         {"y", 2},
+                         {"w", 100},
+                         {"h", 40},
+                         {"radius", 6},
+                         {"fill", "#336699"},
+                         {"stroke", "#80000000"},
+                         {"strokeWidth", 2}});
         items.push_back({{"type", "polygon"}, {"points", {0, 0, 40, 0, 20, 30, 5, 25}}, {"fill", "#FFCC00"}});
         items.push_back({{"type", "ellipse"}, {"x", 10}, {"y", 10}, {"w", 20}, {"h", 20}, {"fill", "#ff000000"}});
         s[id("shape", i)] = {{"kind", "shape"}, {"shapes", items}};
     }
     for (int i = 0; i < kTexts; ++i)
         s[id("text", i)] = {{"kind", "text"},
-                            {"text", {{"text", "بِسْمِ اللّٰهِ " + std::to_string(i)}, {"font", "arabic"}, {"size", 36},
-                                      {"color", "#222222"}, {"direction", "rtl"}, {"align", "center"}, {"width", 600}}}};
+                            {"text",
+                             {{"text", "بِسْمِ اللّٰهِ " + std::to_string(i)},
+                              {"font", "arabic"},
+                              {"size", 36},
+                              {"color", "#222222"},
+                              {"direction", "rtl"},
+                              {"align", "center"},
+                              {"width", 600}}}};
     for (int i = 0; i < kImages; ++i) s[id("image", i)] = {{"kind", "image"}, {"image", id("img", i)}};
     for (int i = 0; i < kButtons; ++i)
         s[id("button", i)] = {{"kind", "button"},
@@ -63,24 +76,35 @@ ordered_json makeBook() {
         }
         ordered_json audio = ordered_json::array();
         audio.push_back({{"sound", id("snd", i % kSounds)}, {"from", 2}, {"to", frames}});
-        s[id("track", i)] = {{"kind", "clip"}, {"frames", frames}, {"labels", labels}, {"audio", audio},
-                             {"track", {{"kind", i % 2 ? "indicator" : "recitation"}, {"ends", ends},
-                                        {"forms", i % 2 ? "plain" : "stopAll"}, {"frame1StopsAllSound", i == 0}}}};
+        s[id("track", i)] = {{"kind", "clip"},
+                             {"frames", frames},
+                             {"labels", labels},
+                             {"audio", audio},
+                             {"track",
+                              {{"kind", i % 2 ? "indicator" : "recitation"},
+                               {"ends", ends},
+                               {"forms", i % 2 ? "plain" : "stopAll"},
+                               {"frame1StopsAllSound", i == 0}}}};
     }
     for (int i = 0; i < kPages; ++i) {
         ordered_json children = ordered_json::array();
         children.push_back({{"symbol", id("shape", i % kShapes)}, {"name", "bg"}});
         for (int k = 0; k < 6; ++k)
-            children.push_back({{"symbol", id("button", (i + k) % kButtons)}, {"name", id("btn", k + 1)},
-                                {"x", 100 + 50 * k}, {"y", 200}});
+            children.push_back({{"symbol", id("button", (i + k) % kButtons)},
+                                {"name", id("btn", k + 1)},
+                                {"x", 100 + 50 * k},
+                                {"y", 200}});
         children.push_back({{"symbol", id("text", i % kTexts)}, {"name", "title"}, {"from", 1}, {"to", 10}});
-        children.push_back({{"symbol", id("image", i % kImages)}, {"from", 5}, {"to", 20},
+        children.push_back({{"symbol", id("image", i % kImages)},
+                            {"from", 5},
+                            {"to", 20},
                             {"motion", {{5, 0, 0}, {12, 80, 0}, {20, 80, 120}}}});
         children.push_back({{"symbol", id("track", i % kTracks)}, {"name", "mcSound1"}});
-        if (i > 0) children.push_back({{"symbol", id("page", i - 1)}, {"scaleX", 0.5}, {"scaleY", 0.5}, {"visible", false}});
-        s[id("page", i)] = {{"kind", "clip"}, {"class", i % 3 ? "" : "LessonPage"}, {"frames", 20},
-                            {"labels", {{"start", 1}, {"end", 20}}}, {"children", children},
-                            {"props", {{"scroll", i % 2 == 0}}}};
+        if (i > 0)
+            children.push_back({{"symbol", id("page", i - 1)}, {"scaleX", 0.5}, {"scaleY", 0.5}, {"visible", false}});
+        s[id("page", i)] = {{"kind", "clip"},       {"class", i % 3 ? "" : "LessonPage"},
+                            {"frames", 20},         {"labels", {{"start", 1}, {"end", 20}}},
+                            {"children", children}, {"props", {{"scroll", i % 2 == 0}}}};
     }
     ordered_json rootChildren = ordered_json::array(), rootLabels;
     for (int i = 0; i < kPages; ++i) {
@@ -93,7 +117,8 @@ ordered_json makeBook() {
 
 // A RIFF WAVE header with its format chunk (mono, 22050 Hz, 16 bits) and an
 // empty data chunk: what the loader reads of a sound.
-const std::string kWaveHead("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\0\0\0\0", 44);
+const std::string kWaveHead(
+    "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\0\0\0\0", 44);
 
 // The pack folder, written once and removed when the program ends.
 struct PackFolder {

@@ -17,8 +17,8 @@ rt::SymbolDef& clip(rt::Pack& p, const std::string& id, int frames) {
     return s;
 }
 
-void place(rt::SymbolDef& parent, const std::string& symbol, const std::string& name, int from, int to,
-           double x = 0, double y = 0) {
+void place(rt::SymbolDef& parent, const std::string& symbol, const std::string& name, int from, int to, double x = 0,
+           double y = 0) {
     rt::Placement pl;
     pl.symbol = symbol;
     pl.name = name;

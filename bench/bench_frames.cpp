@@ -142,7 +142,8 @@ void BM_Page2SteadyFrame(benchmark::State& state) {
 // visit), headless, writing its timing file; the ticks are grouped by page.
 void BM_PageTurnWorstTick(benchmark::State& state) {
     fs::path bin(TIRAVEL_BINARY_DIR);
-    if (!builtPack() || !fs::exists(bin / "tiravel")) return state.SkipWithError("needs the program and the built pack");
+    if (!builtPack() || !fs::exists(bin / "tiravel"))
+        return state.SkipWithError("needs the program and the built pack");
     fs::path work = fs::temp_directory_path() / ("tiravel-bench-tour-" + std::to_string(::getpid()));
     fs::create_directories(work);
     {

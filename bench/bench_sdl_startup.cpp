@@ -108,10 +108,18 @@ void BM_ColdStartRatio(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ColdStartToFirstFrame_Tiravel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ColdStartToFirstFrame_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartToFirstFrame_Tiravel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartToFirstFrame_BareSdl)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStartRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,12 +13,13 @@ namespace {
 constexpr double kFadeSeconds = 0.5;
 constexpr double kWiringDelayMs = 200;
 const char* const kCloseTargets[] = {"mcHead", "pic1", "pic2", "nameCredit", "mcBg"};
-const char* const kLanguageChildren[] = {"mcHead",           "pic1",      "nameCredit",      "btnOurWork",
-                                         "btnShareToFriends", "btnRateUs", "btnSendFeedback", "mcContants"};
+const char* const kLanguageChildren[] = {
+    "mcHead", "pic1", "nameCredit", "btnOurWork", "btnShareToFriends", "btnRateUs", "btnSendFeedback", "mcContants"};
 }  // namespace
 
 CreditsScreen::CreditsScreen(const rt::ClipInit& init) : MovieClip(init) {
-    if (auto* mail = getChildByName("btnMail")) mail->addEventListener(rt::EventType::TAP, this, &CreditsScreen::mailHandler);
+    if (auto* mail = getChildByName("btnMail"))
+        mail->addEventListener(rt::EventType::TAP, this, &CreditsScreen::mailHandler);
     for (const char* n : kCloseTargets)
         if (auto* c = getChildByName(n)) c->addEventListener(rt::EventType::TAP, this, &CreditsScreen::closeHandler);
     // The language children rest on their first frame until they are sent to
@@ -43,11 +44,11 @@ void CreditsScreen::frame1() {
         // stays out of it, however far its fade-in has gone.
         const bool wasVisible = visible;
         visible = false;
-        picture = rt.services().snapshots->draw(*rootClip, Constants::STAGE_WIDTH, Constants::STAGE_HEIGHT,
-                                                0xFFFFFFFF);
+        picture = rt.services().snapshots->draw(*rootClip, Constants::STAGE_WIDTH, Constants::STAGE_HEIGHT, 0xFFFFFFFF);
         visible = wasVisible;
     }
-    timerId_ = rt.setTimeout(kWiringDelayMs, [this] { addListeners(); }, lifeToken());
+    timerId_ = rt.setTimeout(
+        kWiringDelayMs, [this] { addListeners(); }, lifeToken());
 }
 
 void CreditsScreen::showHandler() {

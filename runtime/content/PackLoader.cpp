@@ -35,9 +35,9 @@ namespace fs = std::filesystem;
 struct Ctx {
     static constexpr size_t kNoIndex = size_t(-1);
     const Ctx* parent = nullptr;
-    std::string_view part;     // the chain's root: "symbol", "sound", "image" or empty
-    std::string_view name;     // the root: the id; a member step: the key
-    size_t index = kNoIndex;   // an element step
+    std::string_view part;    // the chain's root: "symbol", "sound", "image" or empty
+    std::string_view name;    // the root: the id; a member step: the key
+    size_t index = kNoIndex;  // an element step
 
     static Ctx of(std::string_view part, std::string_view id) { return {nullptr, part, id, kNoIndex}; }
     // A step keeps a pointer to the one before it: never step from a temporary.
@@ -96,15 +96,15 @@ template <class J> struct NlValue {
     JKind kind() const {
         using T = nlohmann::json::value_t;
         switch (v->type()) {
-            case T::null: return JKind::Null;
-            case T::boolean: return JKind::Bool;
-            case T::number_integer: return JKind::Int;
-            case T::number_unsigned: return JKind::Uint;
-            case T::number_float: return JKind::Float;
-            case T::string: return JKind::String;
-            case T::array: return JKind::Array;
-            case T::object: return JKind::Object;
-            default: return JKind::Other;
+        case T::null: return JKind::Null;
+        case T::boolean: return JKind::Bool;
+        case T::number_integer: return JKind::Int;
+        case T::number_unsigned: return JKind::Uint;
+        case T::number_float: return JKind::Float;
+        case T::string: return JKind::String;
+        case T::array: return JKind::Array;
+        case T::object: return JKind::Object;
+        default: return JKind::Other;
         }
     }
     std::string_view str() const { return v->template get_ref<const std::string&>(); }
@@ -135,14 +135,14 @@ struct SjValue {
     JKind kind() const {
         using T = simdjson::dom::element_type;
         switch (e.type()) {
-            case T::NULL_VALUE: return JKind::Null;
-            case T::BOOL: return JKind::Bool;
-            case T::INT64: return JKind::Int;
-            case T::UINT64: return JKind::Uint;
-            case T::DOUBLE: return JKind::Float;
-            case T::STRING: return JKind::String;
-            case T::ARRAY: return JKind::Array;
-            case T::OBJECT: return JKind::Object;
+        case T::NULL_VALUE: return JKind::Null;
+        case T::BOOL: return JKind::Bool;
+        case T::INT64: return JKind::Int;
+        case T::UINT64: return JKind::Uint;
+        case T::DOUBLE: return JKind::Float;
+        case T::STRING: return JKind::String;
+        case T::ARRAY: return JKind::Array;
+        case T::OBJECT: return JKind::Object;
         }
         return JKind::Other;
     }
@@ -152,16 +152,16 @@ struct SjValue {
     std::uint64_t u64() const { return e.get_uint64().value_unsafe(); }
     double f64() const {
         switch (kind()) {
-            case JKind::Int: return double(i64());
-            case JKind::Uint: return double(u64());
-            default: return e.get_double().value_unsafe();
+        case JKind::Int: return double(i64());
+        case JKind::Uint: return double(u64());
+        default: return e.get_double().value_unsafe();
         }
     }
     size_t size() const {
         switch (kind()) {
-            case JKind::Array: return e.get_array().value_unsafe().size();
-            case JKind::Object: return e.get_object().value_unsafe().size();
-            default: return 0;
+        case JKind::Array: return e.get_array().value_unsafe().size();
+        case JKind::Object: return e.get_object().value_unsafe().size();
+        default: return 0;
         }
     }
     std::optional<SjValue> find(std::string_view key) const {
@@ -182,26 +182,26 @@ struct SjValue {
     // the same whichever way the book was parsed.
     nlohmann::json toJson() const {
         switch (kind()) {
-            case JKind::Null: return nullptr;
-            case JKind::Bool: return boolean();
-            case JKind::Int: {
-                std::int64_t i = i64();
-                return i < 0 ? nlohmann::json(i) : nlohmann::json(std::uint64_t(i));
-            }
-            case JKind::Uint: return u64();
-            case JKind::Float: return f64();
-            case JKind::String: return std::string(str());
-            case JKind::Array: {
-                nlohmann::json a = nlohmann::json::array();
-                elements([&](size_t, SjValue x) { a.push_back(x.toJson()); });
-                return a;
-            }
-            case JKind::Object: {
-                nlohmann::json o = nlohmann::json::object();
-                members([&](std::string_view k, SjValue x) { o[std::string(k)] = x.toJson(); });
-                return o;
-            }
-            default: return nullptr;
+        case JKind::Null: return nullptr;
+        case JKind::Bool: return boolean();
+        case JKind::Int: {
+            std::int64_t i = i64();
+            return i < 0 ? nlohmann::json(i) : nlohmann::json(std::uint64_t(i));
+        }
+        case JKind::Uint: return u64();
+        case JKind::Float: return f64();
+        case JKind::String: return std::string(str());
+        case JKind::Array: {
+            nlohmann::json a = nlohmann::json::array();
+            elements([&](size_t, SjValue x) { a.push_back(x.toJson()); });
+            return a;
+        }
+        case JKind::Object: {
+            nlohmann::json o = nlohmann::json::object();
+            members([&](std::string_view k, SjValue x) { o[std::string(k)] = x.toJson(); });
+            return o;
+        }
+        default: return nullptr;
         }
     }
     std::string dump() const { return toJson().dump(); }
@@ -209,15 +209,15 @@ struct SjValue {
 
 template <class V> std::string describe(const V& v) {
     switch (v.kind()) {
-        case JKind::String: return "a string";
-        case JKind::Bool: return "a boolean";
-        case JKind::Int:
-        case JKind::Uint:
-        case JKind::Float: return "the number " + v.dump();
-        case JKind::Null: return "null";
-        case JKind::Array: return "an array";
-        case JKind::Object: return "an object";
-        default: return "a value of another type";
+    case JKind::String: return "a string";
+    case JKind::Bool: return "a boolean";
+    case JKind::Int:
+    case JKind::Uint:
+    case JKind::Float: return "the number " + v.dump();
+    case JKind::Null: return "null";
+    case JKind::Array: return "an array";
+    case JKind::Object: return "an object";
+    default: return "a value of another type";
     }
 }
 
@@ -322,11 +322,11 @@ void checkNotEmpty(const std::string& s, const Ctx& c) {
 
 const char* kindName(SymbolKind k) {
     switch (k) {
-        case SymbolKind::Clip: return "clip";
-        case SymbolKind::Button: return "button";
-        case SymbolKind::Shape: return "shape";
-        case SymbolKind::Text: return "text";
-        case SymbolKind::Image: return "image";
+    case SymbolKind::Clip: return "clip";
+    case SymbolKind::Button: return "button";
+    case SymbolKind::Shape: return "shape";
+    case SymbolKind::Text: return "text";
+    case SymbolKind::Image: return "image";
     }
     return "?";
 }
@@ -346,8 +346,8 @@ struct KindField {
     unsigned kinds;
 };
 constexpr KindField kKindFields[] = {
-    {"class", kClip},   {"frames", kClip}, {"labels", kClip},        {"children", kClip | kButton},
-    {"audio", kClip},   {"track", kClip},  {"shapes", kShape},       {"text", kText},
+    {"class", kClip},  {"frames", kClip}, {"labels", kClip},  {"children", kClip | kButton},
+    {"audio", kClip},  {"track", kClip},  {"shapes", kShape}, {"text", kText},
     {"image", kImage},
 };
 
@@ -399,7 +399,8 @@ bool isOgg(const unsigned char* head, size_t n) {
     if (!startsWith(head, n, "OggS", 4) || n < 27 || head[4] != 0 || !(head[5] & 0x02)) return false;
     const size_t packet = 27 + size_t(head[26]);
     if (packet > n) return false;
-    return startsWith(head + packet, n - packet, "\x01vorbis", 7) || startsWith(head + packet, n - packet, "OpusHead", 8);
+    return startsWith(head + packet, n - packet, "\x01vorbis", 7) ||
+           startsWith(head + packet, n - packet, "OpusHead", 8);
 }
 
 // Reads the first bytes of the file `name` in the folder `dirFd` (opened
@@ -435,7 +436,8 @@ public:
         const size_t slash = file.rfind('/');
         std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
         name = slash == std::string::npos ? file : file.substr(slash + 1);
-        if (file[0] != '/') folder = (packDir_.empty() ? std::string(".") : packDir_) + (folder.empty() ? "" : "/" + folder);
+        if (file[0] != '/')
+            folder = (packDir_.empty() ? std::string(".") : packDir_) + (folder.empty() ? "" : "/" + folder);
         auto it = fds_.find(folder);
         if (it == fds_.end()) {
             int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -500,8 +502,9 @@ private:
     void work() {
         for (size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < items_.size();) {
             const Item& it = items_[i];
-            results_[i] = it.dirFd >= 0 ? checkSoundFile(it.dirFd, it.name.c_str())
-                        : it.dirErrno == ENOENT || it.dirErrno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
+            results_[i] = it.dirFd >= 0                                     ? checkSoundFile(it.dirFd, it.name.c_str())
+                          : it.dirErrno == ENOENT || it.dirErrno == ENOTDIR ? SoundFile::Missing
+                                                                            : SoundFile::Unreadable;
         }
     }
 
@@ -519,8 +522,7 @@ private:
 
 // ---- the book ----
 
-template <class V>
-class BookReader {
+template <class V> class BookReader {
 public:
     BookReader(V j, const std::string& dir, bool checkFiles) : j_(j), checkFiles_(checkFiles), folders_(dir) {
         pack_.dir = dir;
@@ -531,7 +533,8 @@ public:
         if (j_.kind() != JKind::Object) fail(top, "the book must be a JSON object, got " + describe(j_));
 
         int format = asInt(need(j_, "format", top), top.at("format"));
-        if (format != 1) fail(top.at("format"), "version " + num(format) + " is not supported (this runtime reads version 1)");
+        if (format != 1)
+            fail(top.at("format"), "version " + num(format) + " is not supported (this runtime reads version 1)");
         pack_.version = format;
 
         pack_.frameRate = optNumber(j_, "frameRate", top, pack_.frameRate);
@@ -595,7 +598,8 @@ private:
 
         const SymbolDef& root = *ids_.find(pack_.root)->def;
         if (root.kind != SymbolKind::Clip)
-            fail(top.at("root"), inQuotes(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
+            fail(top.at("root"),
+                 inQuotes(pack_.root) + " is a " + kindName(root.kind) + " symbol; the root must be a clip");
 
         std::vector<Node*> byId;
         byId.reserve(order.size());
@@ -695,7 +699,7 @@ private:
     enum class Mark : unsigned char { New, Open, Done };
     struct Node {
         SymbolDef* def = nullptr;
-        Mark mark = Mark::New;     // for the walk that looks for cycles
+        Mark mark = Mark::New;  // for the walk that looks for cycles
         // its children's nodes: (*kids)[firstKid, firstKid + def->children.size())
         const std::vector<Node*>* kids = nullptr;
         size_t firstKid = 0;
@@ -767,7 +771,7 @@ private:
         const size_t parts = std::max<size_t>(1, std::min({kMaxReaders, cores, n / kSymbolsPerReader}));
         std::vector<Run> runs(parts);
         for (size_t k = 0; k < parts; ++k) runs[k] = {n * k / parts, n * (k + 1) / parts, nullptr};
-        kidRuns_.assign(parts, {});  // one buffer per run, never resized while they are read
+        kidRuns_.assign(parts, {});             // one buffer per run, never resized while they are read
         std::atomic<size_t> firstFault{parts};  // the lowest run known to fail
         auto read = [&](size_t k) {
             Run& r = runs[k];
@@ -776,7 +780,8 @@ private:
                     readSymbol(order[i].second, *order[i].first, kidRuns_[k]);
             } catch (...) {
                 r.fault = std::current_exception();
-                for (size_t f = firstFault.load(); f > k && !firstFault.compare_exchange_weak(f, k);) {}
+                for (size_t f = firstFault.load(); f > k && !firstFault.compare_exchange_weak(f, k);) {
+                }
             }
         };
         std::vector<std::thread> readers;
@@ -804,25 +809,26 @@ private:
         else if (kind == "shape") s.kind = SymbolKind::Shape;
         else if (kind == "text") s.kind = SymbolKind::Text;
         else if (kind == "image") s.kind = SymbolKind::Image;
-        else fail(c.at("kind"), "unknown kind " + inQuotes(std::string(kind)) + " (clip, button, shape, text or image)");
+        else
+            fail(c.at("kind"), "unknown kind " + inQuotes(std::string(kind)) + " (clip, button, shape, text or image)");
 
         for (const KindField& f : kKindFields)
             if (!(f.kinds & bit(s.kind)) && member(o, f.name))
                 fail(c.at(f.name), std::string("not used by a ") + kindName(s.kind) + " symbol");
 
         switch (s.kind) {
-            case SymbolKind::Clip: readClip(o, c, node, kids); break;
-            case SymbolKind::Button:
-                if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node, kids);
-                break;
-            case SymbolKind::Shape:
-                if (auto sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
-                break;
-            case SymbolKind::Text: readText(member(o, "text"), c.at("text"), s.text); break;
-            case SymbolKind::Image:
-                s.image = asString(need(o, "image", c), c.at("image"));
-                if (!pack_.images.count(s.image)) fail(c.at("image"), inQuotes(s.image) + " is not a key of images");
-                break;
+        case SymbolKind::Clip: readClip(o, c, node, kids); break;
+        case SymbolKind::Button:
+            if (auto ch = member(o, "children")) readChildren(*ch, c.at("children"), node, kids);
+            break;
+        case SymbolKind::Shape:
+            if (auto sh = member(o, "shapes")) readShapes(*sh, c.at("shapes"), s);
+            break;
+        case SymbolKind::Text: readText(member(o, "text"), c.at("text"), s.text); break;
+        case SymbolKind::Image:
+            s.image = asString(need(o, "image", c), c.at("image"));
+            if (!pack_.images.count(s.image)) fail(c.at("image"), inQuotes(s.image) + " is not a key of images");
+            break;
         }
 
         if (auto p = member(o, "props")) s.props = p->toJson();
@@ -914,7 +920,8 @@ private:
             if (k.frame < p.from || k.frame > p.to)
                 fail(kc, "frame " + num(k.frame) + " is outside the span " + num(p.from) + ".." + num(p.to));
             if (!p.motion.empty() && k.frame <= p.motion.back().frame)
-                fail(kc, "frame " + num(k.frame) + " is not after the key before it (frame " + num(p.motion.back().frame) + ")");
+                fail(kc, "frame " + num(k.frame) + " is not after the key before it (frame " +
+                             num(p.motion.back().frame) + ")");
             p.motion.push_back(k);
         });
     }
@@ -953,7 +960,8 @@ private:
             t.forms.assign(t.ends.size(), formOf(forms.str(), fc));
         } else if (forms.kind() == JKind::Array) {
             if (forms.size() != t.ends.size())
-                fail(fc, num(int(forms.size())) + " forms for " + num(int(t.ends.size())) + " ends; give one per end or one string for all");
+                fail(fc, num(int(forms.size())) + " forms for " + num(int(t.ends.size())) +
+                             " ends; give one per end or one string for all");
             forms.elements([&](size_t i, V x) { t.forms.push_back(formOf(asString(x, fc.idx(i)), fc.idx(i))); });
         } else {
             fail(fc, "must be a form name or an array of them, got " + describe(forms));
@@ -984,7 +992,9 @@ private:
             else if (type == "ellipse") it.type = ShapeItem::Type::Ellipse;
             else if (type == "line") it.type = ShapeItem::Type::Line;
             else if (type == "polygon") it.type = ShapeItem::Type::Polygon;
-            else fail(ic.at("type"), "unknown shape type " + inQuotes(std::string(type)) + " (rect, ellipse, line or polygon)");
+            else
+                fail(ic.at("type"),
+                     "unknown shape type " + inQuotes(std::string(type)) + " (rect, ellipse, line or polygon)");
             it.x = optNumber(o, "x", ic, 0);
             it.y = optNumber(o, "y", ic, 0);
             it.w = optNumber(o, "w", ic, 0);
@@ -1075,7 +1085,8 @@ private:
                     }
                     path += child->def->id;
                     failText("symbol " + inQuotes(sym.id), "children[" + std::to_string(index) + "].symbol",
-                         "placing " + inQuotes(child->def->id) + " makes a cycle " + path + "; a symbol must not contain itself");
+                             "placing " + inQuotes(child->def->id) + " makes a cycle " + path +
+                                 "; a symbol must not contain itself");
                 }
                 if (child->mark == Mark::New) {
                     child->mark = Mark::Open;
@@ -1134,8 +1145,11 @@ struct PathStep {
     const std::string what = "key " + inQuotes(key) + " is given twice";
     if (depth >= 2 && levels[0].object) {
         const std::string section(levels[0].key);
-        const char* part = section == "symbols" ? "symbol" : section == "sounds" ? "sound"
-                         : section == "images" ? "image" : section == "fonts" ? "font" : nullptr;
+        const char* part = section == "symbols"  ? "symbol"
+                           : section == "sounds" ? "sound"
+                           : section == "images" ? "image"
+                           : section == "fonts"  ? "font"
+                                                 : nullptr;
         if (part && depth == 2) failText("", section, std::string(part) + " " + inQuotes(key) + " is given twice");
         if (part && section != "fonts" && levels[1].object) {
             const std::string where = std::string(part) + " " + inQuotes(std::string(levels[1].key));
@@ -1254,8 +1268,8 @@ private:
 
     struct Level {
         J* value;
-        J* member;                                 // in an object: the member being read
-        std::unordered_set<std::string> bigKeys;   // filled only for large objects
+        J* member;                                // in an object: the member being read
+        std::unordered_set<std::string> bigKeys;  // filled only for large objects
     };
 
     template <class V> J* put(V&& v) {
@@ -1278,7 +1292,8 @@ private:
         std::vector<PathStep> path;
         path.reserve(levels_.size());
         for (const Level& l : levels_) {
-            if (l.value->is_object()) path.push_back({true, l.value->template get_ptr<const J::object_t*>()->back().first, 0});
+            if (l.value->is_object())
+                path.push_back({true, l.value->template get_ptr<const J::object_t*>()->back().first, 0});
             else path.push_back({false, {}, l.value->size() - 1});
         }
         duplicateKey(path, key);
@@ -1391,7 +1406,7 @@ Pack loadPack(const std::string& dir) {
     const std::string unreadable = "book.json: cannot be read (" + file.string() + ")";
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw PackError(unreadable);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw PackError(unreadable);

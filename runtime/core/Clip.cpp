@@ -75,9 +75,7 @@ static void missingLabel(const MovieClip& clip, const FrameRef& f) {
     Runtime::current().debug("label not found: " + std::get<std::string>(f) + " on " + Runtime::pathOf(clip));
 }
 
-void MovieClip::play() {
-    playing_ = true;
-}
+void MovieClip::play() { playing_ = true; }
 
 void MovieClip::stop() {
     playing_ = false;

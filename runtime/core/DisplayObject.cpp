@@ -147,8 +147,14 @@ Rect Container::localBounds() const {
         Rect cb = c->localBounds();
         if (cb.empty()) continue;
         Rect placed{c->x + cb.x * c->scaleX, c->y + cb.y * c->scaleY, cb.w * c->scaleX, cb.h * c->scaleY};
-        if (placed.w < 0) { placed.x += placed.w; placed.w = -placed.w; }
-        if (placed.h < 0) { placed.y += placed.h; placed.h = -placed.h; }
+        if (placed.w < 0) {
+            placed.x += placed.w;
+            placed.w = -placed.w;
+        }
+        if (placed.h < 0) {
+            placed.y += placed.h;
+            placed.h = -placed.h;
+        }
         r = r.united(placed);
     }
     return r;
@@ -191,8 +197,10 @@ Rect Shape::ownBounds() const {
             if (it.points.size() < 2) continue;
             double x0 = it.points[0], x1 = x0, y0 = it.points[1], y1 = y0;
             for (size_t i = 0; i + 1 < it.points.size(); i += 2) {
-                x0 = std::min(x0, it.points[i]); x1 = std::max(x1, it.points[i]);
-                y0 = std::min(y0, it.points[i + 1]); y1 = std::max(y1, it.points[i + 1]);
+                x0 = std::min(x0, it.points[i]);
+                x1 = std::max(x1, it.points[i]);
+                y0 = std::min(y0, it.points[i + 1]);
+                y1 = std::max(y1, it.points[i + 1]);
             }
             double hw = it.strokeWidth / 2;
             b = {x0 - hw, y0 - hw, x1 - x0 + 2 * hw, y1 - y0 + 2 * hw};
@@ -258,19 +266,41 @@ std::u32string toU32(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         size_t n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-        else { ++i; out.push_back(0xFFFD); continue; }
-        if (i + n > s.size()) { out.push_back(0xFFFD); break; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            ++i;
+            out.push_back(0xFFFD);
+            continue;
+        }
+        if (i + n > s.size()) {
+            out.push_back(0xFFFD);
+            break;
+        }
         bool ok = true;
         for (size_t k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += n;
     }
@@ -281,8 +311,10 @@ std::string toUtf8(const std::u32string& s) {
     std::string out;
     for (char32_t c : s) {
         if (c < 0x80) out.push_back(char(c));
-        else if (c < 0x800) { out.push_back(char(0xC0 | (c >> 6))); out.push_back(char(0x80 | (c & 0x3F))); }
-        else if (c < 0x10000) {
+        else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
             out.push_back(char(0xE0 | (c >> 12)));
             out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
             out.push_back(char(0x80 | (c & 0x3F)));

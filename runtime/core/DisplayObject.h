@@ -77,7 +77,7 @@ protected:
     friend class Library;
     Container* parent_ = nullptr;
     const SymbolDef* symbol_ = nullptr;
-    int placementIndex_ = -1;   // the timeline placement that made it, or -1
+    int placementIndex_ = -1;  // the timeline placement that made it, or -1
     bool pendingInit_ = false;
 };
 
@@ -125,13 +125,13 @@ public:
     int width, height;
     std::vector<unsigned> pixels;  // 0xAARRGGBB, row by row
     unsigned at(int px, int py) const { return pixels[size_t(py) * size_t(width) + size_t(px)]; }
-    std::string source;            // where it came from, for the trace
+    std::string source;  // where it came from, for the trace
 };
 
 class Bitmap : public DisplayObject {
 public:
     std::shared_ptr<BitmapData> data;
-    std::string imageKey;          // a pack image drawn by the back end
+    std::string imageKey;  // a pack image drawn by the back end
     int imageWidth = 0, imageHeight = 0;
     bool smoothing = false;
     Rect ownBounds() const override;

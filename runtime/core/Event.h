@@ -44,7 +44,9 @@ public:
     EventDispatcher* currentTarget = nullptr;
 
     void stopPropagation() { stopped_ = true; }
-    void preventDefault() { if (cancelable) defaultPrevented_ = true; }
+    void preventDefault() {
+        if (cancelable) defaultPrevented_ = true;
+    }
     bool isDefaultPrevented() const { return defaultPrevented_; }
     bool propagationStopped() const { return stopped_; }
 
@@ -83,8 +85,7 @@ struct ListenerKey {
     bool operator==(const ListenerKey& o) const { return owner == o.owner && handler == o.handler; }
 };
 
-template <class T, class M>
-ListenerKey makeListenerKey(const T* owner, M method) {
+template <class T, class M> ListenerKey makeListenerKey(const T* owner, M method) {
     std::string bytes(sizeof(M), '\0');
     std::memcpy(bytes.data(), &method, sizeof(M));
     return ListenerKey{owner, bytes};
@@ -97,13 +98,11 @@ public:
 
     // Adds a listener; one with the same type and key already present is kept
     // and the new one dropped. `guard` (when set) must be alive for the call.
-    void addEventListener(const std::string& type, ListenerKey key, Handler fn,
-                          std::weak_ptr<char> guard = {});
+    void addEventListener(const std::string& type, ListenerKey key, Handler fn, std::weak_ptr<char> guard = {});
 
     // Member-function form: `obj->addEventListener(type, this, &Class::handler)`.
     // The handler may take Event& or any class derived from it.
-    template <class T, class E>
-    void addEventListener(const std::string& type, T* owner, void (T::*method)(E&)) {
+    template <class T, class E> void addEventListener(const std::string& type, T* owner, void (T::*method)(E&)) {
         std::weak_ptr<char> guard;
         if constexpr (std::is_base_of_v<Lifetime, T>) guard = owner->lifeToken();
         addEventListener(
@@ -113,8 +112,7 @@ public:
             },
             guard);
     }
-    template <class T, class E>
-    void removeEventListener(const std::string& type, T* owner, void (T::*method)(E&)) {
+    template <class T, class E> void removeEventListener(const std::string& type, T* owner, void (T::*method)(E&)) {
         removeEventListener(type, makeListenerKey(owner, method));
     }
     void removeEventListener(const std::string& type, const ListenerKey& key);

@@ -146,8 +146,7 @@ void KineticScroller::update(double dtMs) {
     switch (phase_) {
     case Phase::Idle:
     case Phase::Holding:
-    case Phase::Dragging:
-        return;
+    case Phase::Dragging: return;
     case Phase::Flinging: {
         double y = content_->y + velocity_ * dtMs;
         content_->y = y;

@@ -91,8 +91,8 @@ private:
     };
     bool alive() const;
     double fingerLocal(double stageY) const;
-    double band(double raw) const;     // raw finger-driven y to shown y
-    double unband(double shown) const; // its inverse
+    double band(double raw) const;      // raw finger-driven y to shown y
+    double unband(double shown) const;  // its inverse
     void startReturn();
     void record(double y);
     double releaseSpeed() const;
@@ -105,12 +105,12 @@ private:
 
     Phase phase_ = Phase::Idle;
     double baseY_ = 0;
-    double clockMs_ = 0;        // the sum of every dt this scroller was given
+    double clockMs_ = 0;  // the sum of every dt this scroller was given
     double lastDtMs_ = 0;
     double pressStageY_ = 0;
-    double anchorStageY_ = 0;   // the finger point the drag is measured from
-    double startRaw_ = 0;       // the content's unbanded y at the press
-    double velocity_ = 0;       // units per millisecond
+    double anchorStageY_ = 0;  // the finger point the drag is measured from
+    double startRaw_ = 0;      // the content's unbanded y at the press
+    double velocity_ = 0;      // units per millisecond
     double returnFrom_ = 0, returnTo_ = 0, returnElapsedMs_ = 0;
     std::deque<Sample> samples_;
 };

@@ -19,7 +19,8 @@ void FakePlatform::share(const std::string& text, std::shared_ptr<BitmapData> pi
 void FakePlatform::composeMail(const std::string& to, const std::string& subject, const std::string& body,
                                const std::string& cc, const std::string& bcc,
                                const std::vector<std::string>& attachments, bool html) {
-    calls.push_back({"mail", {to, subject, body, cc, bcc, std::to_string(attachments.size()), html ? "true" : "false"}});
+    calls.push_back(
+        {"mail", {to, subject, body, cc, bcc, std::to_string(attachments.size()), html ? "true" : "false"}});
 }
 
 std::vector<FakePlatform::Call> FakePlatform::callsOf(const std::string& op) const {

@@ -27,11 +27,10 @@ public:
     virtual void initNativeCore() = 0;
     // Share sheet and mail composer.
     virtual bool shareSupported() const = 0;
-    virtual void share(const std::string& text, std::shared_ptr<BitmapData> picture,
-                       const std::string& link) = 0;
+    virtual void share(const std::string& text, std::shared_ptr<BitmapData> picture, const std::string& link) = 0;
     virtual void composeMail(const std::string& to, const std::string& subject, const std::string& body,
-                             const std::string& cc, const std::string& bcc,
-                             const std::vector<std::string>& attachments, bool html) = 0;
+                             const std::string& cc, const std::string& bcc, const std::vector<std::string>& attachments,
+                             bool html) = 0;
 };
 
 // The app-rating prompt service: counts launches and prompts on its own, or
@@ -40,7 +39,7 @@ class RatingService {
 public:
     virtual ~RatingService() = default;
     virtual bool isSupported() const = 0;
-    virtual std::string installerStore() const = 0;   // "apple" or "google"
+    virtual std::string installerStore() const = 0;  // "apple" or "google"
     virtual void setApplicationId(const std::string& platformImpl, const std::string& id) = 0;
     // Asks for the app's id; the answer comes through the callback.
     virtual void retrieveApplicationId(std::function<void(const std::string&)> onId) = 0;
@@ -91,9 +90,8 @@ public:
     void initNativeCore() override { calls.push_back({"initNativeCore", {}}); }
     bool shareSupported() const override { return shareOk; }
     void share(const std::string& text, std::shared_ptr<BitmapData> picture, const std::string& link) override;
-    void composeMail(const std::string& to, const std::string& subject, const std::string& body,
-                     const std::string& cc, const std::string& bcc,
-                     const std::vector<std::string>& attachments, bool html) override;
+    void composeMail(const std::string& to, const std::string& subject, const std::string& body, const std::string& cc,
+                     const std::string& bcc, const std::vector<std::string>& attachments, bool html) override;
 
     std::vector<Call> callsOf(const std::string& op) const;
 };
@@ -135,7 +133,11 @@ private:
 class ScriptedRandom : public RandomSource {
 public:
     explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double next() override { double v = values_[pos_ % values_.size()]; ++pos_; return v; }
+    double next() override {
+        double v = values_[pos_ % values_.size()];
+        ++pos_;
+        return v;
+    }
 
 private:
     std::vector<double> values_;

@@ -97,7 +97,8 @@ void RadioButtonGroup::addRadioButton(RadioButton* button) {
     members_.push_back({button, button->lifeToken()});
     // Guarded by the group's life: a dropped group's listener is skipped. The
     // listener lives on the button, so the button is alive when it runs.
-    button->addEventListener(EventType::TAP, tapKey(), [this, button](Event&) { onTap(button); }, lifeToken());
+    button->addEventListener(
+        EventType::TAP, tapKey(), [this, button](Event&) { onTap(button); }, lifeToken());
     if (button->selected()) setSelection(button);
 }
 

@@ -99,8 +99,7 @@ int Runtime::setTimeout(double ms, std::function<void()> fn, std::weak_ptr<char>
 }
 
 void Runtime::clearTimeout(int id) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](auto& t) { return t.id == id; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](auto& t) { return t.id == id; }), timers_.end());
 }
 
 void Runtime::runTimers(double untilMs) {
@@ -161,7 +160,8 @@ void Runtime::advanceClips() {
         if (c->onStage()) c->advance();
 }
 
-static void collectEnterFrame(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
+static void collectEnterFrame(const std::shared_ptr<DisplayObject>& o,
+                              std::vector<std::shared_ptr<DisplayObject>>& out) {
     if (o->hasEventListener(EventType::ENTER_FRAME)) out.push_back(o);
     if (auto k = std::dynamic_pointer_cast<Container>(o))
         for (auto& ch : k->children()) collectEnterFrame(ch, out);
@@ -234,7 +234,7 @@ void Runtime::handle(const Input& in) {
     case Input::Up: {
         DisplayObject* hit = interactive(stage_->hitTest(in.x, in.y));
         std::shared_ptr<DisplayObject> target = hit ? hit->shared_from_this() : stage_;
-        const char* type = in.kind == Input::Down ? EventType::POINTER_DOWN
+        const char* type = in.kind == Input::Down   ? EventType::POINTER_DOWN
                            : in.kind == Input::Move ? EventType::POINTER_MOVE
                                                     : EventType::POINTER_UP;
         if (in.kind == Input::Down) {

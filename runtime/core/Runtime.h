@@ -35,9 +35,9 @@ struct RuntimeServices {
     RatingService* rating = nullptr;
     SnapshotRenderer* snapshots = nullptr;
     RandomSource* random = nullptr;
-    std::string storeDir;                              // where settings stores live
-    std::function<void(const std::string&)> trace;     // the trace sink, one line each
-    std::function<void(const std::string&)> debug;     // debug output
+    std::string storeDir;                           // where settings stores live
+    std::function<void(const std::string&)> trace;  // the trace sink, one line each
+    std::function<void(const std::string&)> debug;  // debug output
 };
 
 class Runtime {

@@ -41,9 +41,7 @@ double FakeAudioDevice::durationOf(const std::string& s) const {
     return 1.0;
 }
 
-void FakeAudioDevice::setDuration(const std::string& sound, double seconds) {
-    durations_.emplace_back(sound, seconds);
-}
+void FakeAudioDevice::setDuration(const std::string& sound, double seconds) { durations_.emplace_back(sound, seconds); }
 
 int FakeAudioDevice::play(const std::string& sound, double offset) {
     if (noChannels_) {
@@ -71,8 +69,7 @@ void FakeAudioDevice::stopAll() {
 
 bool FakeAudioDevice::isPlaying(int channel) const {
     for (auto& l : live_)
-        if (l.id == channel)
-            return !l.stopped && (now() - l.startMs) / 1000.0 < durationOf(l.sound) - l.offset;
+        if (l.id == channel) return !l.stopped && (now() - l.startMs) / 1000.0 < durationOf(l.sound) - l.offset;
     return false;
 }
 

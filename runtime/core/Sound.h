@@ -27,8 +27,7 @@ public:
 
 class SoundChannel {
 public:
-    SoundChannel(AudioDevice* device, int id, std::string sound)
-        : device_(device), id_(id), sound_(std::move(sound)) {}
+    SoundChannel(AudioDevice* device, int id, std::string sound) : device_(device), id_(id), sound_(std::move(sound)) {}
     void stop();
     bool playing() const;
     int id() const { return id_; }
@@ -58,7 +57,7 @@ private:
 namespace SoundMixer {
 // Stops every sound that plays, from code and on timelines alike.
 void stopAll();
-}
+}  // namespace SoundMixer
 
 // A device that plays nothing and records every call with the clock's time.
 // Sounds end by themselves after the duration given for them.
@@ -66,7 +65,7 @@ class FakeAudioDevice : public AudioDevice {
 public:
     struct Entry {
         double timeMs;
-        std::string op;      // "play", "stop", "stopAll"
+        std::string op;  // "play", "stop", "stopAll"
         std::string sound;
         int channel;
         double offset;
@@ -85,9 +84,9 @@ public:
 
     void setDuration(const std::string& sound, double seconds);
     void setNoChannels(bool none) { noChannels_ = none; }
-    std::vector<std::string> playing() const;     // names of sounds playing now
+    std::vector<std::string> playing() const;  // names of sounds playing now
     std::vector<Entry> log;
-    std::vector<std::string> plays() const;       // names of every play, in order
+    std::vector<std::string> plays() const;  // names of every play, in order
     void clear() { log.clear(); }
 
 private:

@@ -19,11 +19,11 @@ struct ShapeItem {
     enum class Type { Rect, Ellipse, Line, Polygon };
     Type type = Type::Rect;
     double x = 0, y = 0, w = 0, h = 0;
-    double radius = 0;             // corner radius of a rect
-    Color fill = 0;                // 0 alpha: no fill
-    Color stroke = 0;              // 0 alpha: no stroke
+    double radius = 0;  // corner radius of a rect
+    Color fill = 0;     // 0 alpha: no fill
+    Color stroke = 0;   // 0 alpha: no stroke
     double strokeWidth = 0;
-    std::vector<double> points;    // x0,y0,x1,y1,... for lines and polygons
+    std::vector<double> points;  // x0,y0,x1,y1,... for lines and polygons
 };
 
 enum class TextDirection { Auto, LeftToRight, RightToLeft };
@@ -35,17 +35,17 @@ enum class TextVAlign { Top, Middle };
 
 struct TextDef {
     std::string text;
-    std::string font = "latin";    // a key of the pack's fonts
+    std::string font = "latin";  // a key of the pack's fonts
     double size = 32;
     Color color = 0xFF000000;
     TextDirection direction = TextDirection::Auto;
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Top;
-    double width = 0;              // box width; 0 sizes the box to the text
-    double height = 0;             // box height; 0 sizes it to the text
-    bool input = false;            // an input field the user types into
-    std::string restrict;          // allowed characters, such as "0-9"
-    int maxChars = 0;              // 0: no limit
+    double width = 0;      // box width; 0 sizes the box to the text
+    double height = 0;     // box height; 0 sizes it to the text
+    bool input = false;    // an input field the user types into
+    std::string restrict;  // allowed characters, such as "0-9"
+    int maxChars = 0;      // 0: no limit
 };
 
 // One child placed on a span of frames. Keys, when present, move the child
@@ -83,31 +83,31 @@ enum class EndForm {
 
 struct TrackRecord {
     TrackKind kind = TrackKind::Recitation;
-    std::vector<int> ends;          // strictly rising end frames, all above 1
-    std::vector<EndForm> forms;     // one per end
+    std::vector<int> ends;       // strictly rising end frames, all above 1
+    std::vector<EndForm> forms;  // one per end
     bool frame1StopsAllSound = false;
-    std::vector<int> stops;         // extra frames that only stop the track
+    std::vector<int> stops;  // extra frames that only stop the track
 };
 
 struct SymbolDef {
     std::string id;
     SymbolKind kind = SymbolKind::Clip;
-    std::string className;          // a registered C++ class, or empty
+    std::string className;  // a registered C++ class, or empty
     int frames = 1;
-    std::map<std::string, int> labels;        // label -> frame
-    std::map<int, std::string> frameLabels;   // frame -> label placed on it
+    std::map<std::string, int> labels;       // label -> frame
+    std::map<int, std::string> frameLabels;  // frame -> label placed on it
     std::vector<Placement> children;
     std::vector<AudioSpan> audio;
     std::optional<TrackRecord> track;
-    std::vector<ShapeItem> shapes;  // kind Shape
-    TextDef text;                   // kind Text
-    std::string image;              // kind Image: a key of the pack's images
+    std::vector<ShapeItem> shapes;                    // kind Shape
+    TextDef text;                                     // kind Text
+    std::string image;                                // kind Image: a key of the pack's images
     nlohmann::json props = nlohmann::json::object();  // class-specific data
 };
 
 struct SoundDef {
-    std::string file;               // relative to the pack folder
-    double duration = 0;            // seconds
+    std::string file;     // relative to the pack folder
+    double duration = 0;  // seconds
 };
 
 struct ImageDef {
@@ -120,8 +120,8 @@ struct Pack {
     double frameRate = 24;
     int stageWidth = 750, stageHeight = 1334;
     std::string root;
-    std::string dir;                                 // the pack folder
-    std::map<std::string, std::string> fonts;        // key -> file
+    std::string dir;                           // the pack folder
+    std::map<std::string, std::string> fonts;  // key -> file
     std::map<std::string, SoundDef> sounds;
     std::map<std::string, ImageDef> images;
     std::map<std::string, SymbolDef> symbols;

@@ -50,7 +50,9 @@ bool HeadlessRunner::setTiming(const std::string& path, std::function<int()> fra
 }
 
 namespace {
-double msSince(Uint64 start, Uint64 end) { return double(end - start) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+double msSince(Uint64 start, Uint64 end) {
+    return double(end - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
 }  // namespace
 
 void HeadlessRunner::finishTick(unsigned long long start) {
@@ -59,8 +61,8 @@ void HeadlessRunner::finishTick(unsigned long long start) {
     host_.drawFrame();
     if (timing_) {
         Uint64 end = SDL_GetPerformanceCounter();
-        std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end), msSince(drawStart, end),
-                     timingFrame_ ? timingFrame_() : 0);
+        std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end),
+                     msSince(drawStart, end), timingFrame_ ? timingFrame_() : 0);
     }
 }
 
@@ -97,7 +99,8 @@ bool HeadlessRunner::shot(const std::string& file) {
     host_.renderer().setTextBudgetMs(sdl::Host::kTextBudgetMs);
     auto b = host_.screenshot();
     bool ok = b && sdl::savePng(*b, p.string());
-    host_.trace().line("shot " + p.string() + " " + (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +
+    host_.trace().line("shot " + p.string() + " " +
+                       (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +
                        (ok ? "" : " FAILED"));
     if (!ok) std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
     return ok;
@@ -172,7 +175,10 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
     // The audio output file ends where the script stopped, on the virtual clock.
     host_.audio().finishFile();
     if (int sig = stopSignal()) {
-        host_.trace().line(std::string("script stopped: signal ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : std::to_string(sig)) +
+        host_.trace().line(std::string("script stopped: signal ") +
+                           (sig == SIGINT    ? "SIGINT"
+                            : sig == SIGTERM ? "SIGTERM"
+                                             : std::to_string(sig)) +
                            " (" + num(double(rt.tickCount())) + " ticks)");
         return 128 + sig;
     }

@@ -22,7 +22,7 @@ struct Command {
     std::string text;   // type: the text; shot: the file name
     unsigned code = 0;  // key
     int line = 0;
-    std::string source; // the line as written, for the trace
+    std::string source;  // the line as written, for the trace
 };
 
 struct ScriptError : std::runtime_error {

@@ -264,9 +264,7 @@ std::shared_ptr<BitmapData> Host::screenshot() {
     return readPixels(sdlRenderer_, canvasWidth(), canvasHeight());
 }
 
-void Host::afterTick() {
-    audio_->poll();
-}
+void Host::afterTick() { audio_->poll(); }
 
 bool keyCodes(int sym, bool shift, unsigned& charCode, unsigned& keyCode) {
     switch (sym) {
@@ -275,11 +273,26 @@ bool keyCodes(int sym, bool shift, unsigned& charCode, unsigned& keyCode) {
     case SDLK_BACKSPACE: charCode = keyCode = 8; return true;
     case SDLK_TAB: charCode = keyCode = 9; return true;
     case SDLK_ESCAPE: charCode = keyCode = 27; return true;
-    case SDLK_DELETE: charCode = 127; keyCode = 46; return true;
-    case SDLK_LEFT: charCode = 0; keyCode = 37; return true;
-    case SDLK_UP: charCode = 0; keyCode = 38; return true;
-    case SDLK_RIGHT: charCode = 0; keyCode = 39; return true;
-    case SDLK_DOWN: charCode = 0; keyCode = 40; return true;
+    case SDLK_DELETE:
+        charCode = 127;
+        keyCode = 46;
+        return true;
+    case SDLK_LEFT:
+        charCode = 0;
+        keyCode = 37;
+        return true;
+    case SDLK_UP:
+        charCode = 0;
+        keyCode = 38;
+        return true;
+    case SDLK_RIGHT:
+        charCode = 0;
+        keyCode = 39;
+        return true;
+    case SDLK_DOWN:
+        charCode = 0;
+        keyCode = 40;
+        return true;
     default: break;
     }
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {

@@ -25,10 +25,10 @@ namespace rt::sdl {
 
 struct HostOptions {
     bool headless = false;
-    std::string tracePath;      // empty: no trace file
-    std::string platform;       // "iOS" / "Android" to answer so; empty: SDL's name
-    std::string storeDir;       // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
-    std::string shareDir;       // empty: $TIRAVEL_SHARE_DIR, else <store>/share
+    std::string tracePath;  // empty: no trace file
+    std::string platform;   // "iOS" / "Android" to answer so; empty: SDL's name
+    std::string storeDir;   // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
+    std::string shareDir;   // empty: $TIRAVEL_SHARE_DIR, else <store>/share
     int windowW = 450, windowH = 800;
     // The mixer's format: the content's own (speech at 22.05 kHz, mono), so
     // that decoded sound takes no more memory than its samples; the device
@@ -120,7 +120,7 @@ private:
     long long fingerId_ = -1;
     bool quit_ = false;
     double lastClock_ = 0;
-    double pendingMs_ = 0;          // wall time not yet handed to the runtime
+    double pendingMs_ = 0;              // wall time not yet handed to the runtime
     unsigned long long lastCount_ = 0;  // the performance counter when it was measured
     unsigned long long framesDrawn_ = 0;
 };

@@ -88,7 +88,10 @@ public:
                 bool ear = true;
                 for (size_t k : idx) {
                     if (k == ip || k == ic || k == in) continue;
-                    if (inside(pts[k], pts[ip], pts[ic], pts[in])) { ear = false; break; }
+                    if (inside(pts[k], pts[ip], pts[ic], pts[in])) {
+                        ear = false;
+                        break;
+                    }
                 }
                 if (!ear) continue;
                 tri(pts[ip], pts[ic], pts[in], col);
@@ -145,8 +148,12 @@ std::vector<Pt> roundRectPoints(double x, double y, double w, double h, double r
     ry = std::min(ry, h / 2);
     int seg = std::clamp(int((rx + ry) * 0.3), 3, 16);
     std::vector<Pt> pts;
-    struct C { double cx, cy, a0; } corners[4] = {
-        {x + w - rx, y + ry, -kPi / 2}, {x + w - rx, y + h - ry, 0}, {x + rx, y + h - ry, kPi / 2}, {x + rx, y + ry, kPi}};
+    struct C {
+        double cx, cy, a0;
+    } corners[4] = {{x + w - rx, y + ry, -kPi / 2},
+                    {x + w - rx, y + h - ry, 0},
+                    {x + rx, y + h - ry, kPi / 2},
+                    {x + rx, y + ry, kPi}};
     for (auto& c : corners)
         for (int i = 0; i <= seg; ++i) {
             double a = c.a0 + (kPi / 2) * i / seg;
@@ -212,9 +219,9 @@ Renderer::~Renderer() {
 namespace {
 // Where a text's texture and caret go inside the box placed by `box`.
 struct TextPlace {
-    Renderer::Xf xf;      // the texture's transform
-    double scrollX = 0;   // how far a long entry is moved left in its field
-    bool field = false;   // an input field: drawn inside its box only
+    Renderer::Xf xf;     // the texture's transform
+    double scrollX = 0;  // how far a long entry is moved left in its field
+    bool field = false;  // an input field: drawn inside its box only
     bool baseRtl = false;
     double caretX = 0, caretW = 0, caretH = 0;  // caret, in the texture's units (x) and pixels (w)
 };
@@ -235,13 +242,14 @@ TextPlace placeText(const TextField& t, const TextEngine::Rendered& r, const Ren
     if (focused) {
         // The caret after the text (before it, on the left, for right-to-left text).
         double boxW = std::max(double(r.texW), t.def.width);
-        double start = t.def.align == TextAlign::Left ? 0
+        double start = t.def.align == TextAlign::Left    ? 0
                        : t.def.align == TextAlign::Right ? boxW - r.textW
                                                          : (boxW - r.textW) / 2;
         p.caretW = std::max(1.0, 2 * std::abs(p.xf.sx));
         p.caretX = p.baseRtl ? start : start + r.textW;
         if (p.field)
-            p.caretX = std::clamp(p.caretX - p.scrollX, 0.0, std::max(0.0, t.def.width - p.caretW / std::abs(p.xf.sx))) +
+            p.caretX = std::clamp(p.caretX - p.scrollX, 0.0,
+                                  std::max(0.0, t.def.width - p.caretW / std::abs(p.xf.sx))) +
                        p.scrollX;
         p.caretH = (r.textH > 0 ? r.textH : t.def.size * 1.2) * std::abs(p.xf.sy);
     }
@@ -541,8 +549,8 @@ void Renderer::collect(DisplayObject& o, const Xf& p) {
                 Uint64 start = SDL_GetPerformanceCounter();
                 r = &text_.render(t->def);
                 ++textsSetThisFrame_;
-                textMsThisFrame_ +=
-                    double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+                textMsThisFrame_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                    double(SDL_GetPerformanceFrequency());
             }
         }
         if (r) {
@@ -685,7 +693,8 @@ void Renderer::drawShape(const Shape& s, const Xf& xf) {
         return;
     }
     if (!art->texture) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, art->w, art->h);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, art->w,
+                                           art->h);
         if (!t) {
             rasterShape(s, xf, 0, 0);
             return;
@@ -804,8 +813,14 @@ static void copyTexture(SDL_Renderer* r, SDL_Texture* t, const Renderer::Xf& xf,
                         double alpha) {
     SDL_FRect dst{float(xf.tx), float(xf.ty), float(w * std::abs(xf.sx)), float(h * std::abs(xf.sy))};
     int flip = SDL_FLIP_NONE;
-    if (xf.sx < 0) { dst.x -= dst.w; flip |= SDL_FLIP_HORIZONTAL; }
-    if (xf.sy < 0) { dst.y -= dst.h; flip |= SDL_FLIP_VERTICAL; }
+    if (xf.sx < 0) {
+        dst.x -= dst.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (xf.sy < 0) {
+        dst.y -= dst.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
     SDL_SetTextureAlphaMod(t, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopyExF(r, t, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -911,8 +926,7 @@ std::shared_ptr<BitmapData> readPixels(SDL_Renderer* renderer, int w, int h) {
 bool savePng(const BitmapData& bitmap, const std::string& path) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned*>(bitmap.pixels.data()), bitmap.width,
-                                                        bitmap.height, 32, bitmap.width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+                                                        bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

@@ -138,7 +138,8 @@ private:
     std::vector<TextDef> lookahead_;
     size_t lookaheadNext_ = 0;
     bool lookaheadStale_ = true;
-    uint64_t stoppedClips_ = 0, previousStoppedClips_ = 0, lookaheadFor_ = 0;  // which clips stood stopped on which frames
+    uint64_t stoppedClips_ = 0, previousStoppedClips_ = 0,
+             lookaheadFor_ = 0;  // which clips stood stopped on which frames
 };
 
 // Reads the renderer's current target (w x h from the top left) into a bitmap.

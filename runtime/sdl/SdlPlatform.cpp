@@ -230,7 +230,8 @@ void DesktopRating::applicationLaunched() {
     // again from nothing; one past the cap stays at the cap.
     long long stored = 0;
     if (auto it = d.find("launches"); it != d.end()) {
-        if (it->is_number_unsigned()) stored = it->get<unsigned long long>() > kMaxLaunches ? kMaxLaunches : it->get<long long>();
+        if (it->is_number_unsigned())
+            stored = it->get<unsigned long long>() > kMaxLaunches ? kMaxLaunches : it->get<long long>();
         else if (it->is_number_integer()) stored = std::clamp<long long>(it->get<long long>(), 0, kMaxLaunches);
     }
     launches_ = int(std::min<long long>(stored + 1, kMaxLaunches));

@@ -16,8 +16,8 @@ namespace rt::sdl {
 
 struct PlatformOptions {
     bool headless = false;
-    std::string platform;   // "iOS" or "Android" to answer so; empty: SDL's own name
-    std::string shareDir;   // where shares are written
+    std::string platform;  // "iOS" or "Android" to answer so; empty: SDL's own name
+    std::string shareDir;  // where shares are written
 };
 
 class SdlPlatform : public PlatformServices {
@@ -35,9 +35,8 @@ public:
     void initNativeCore() override;
     bool shareSupported() const override { return true; }
     void share(const std::string& text, std::shared_ptr<BitmapData> picture, const std::string& link) override;
-    void composeMail(const std::string& to, const std::string& subject, const std::string& body,
-                     const std::string& cc, const std::string& bcc,
-                     const std::vector<std::string>& attachments, bool html) override;
+    void composeMail(const std::string& to, const std::string& subject, const std::string& body, const std::string& cc,
+                     const std::string& bcc, const std::vector<std::string>& attachments, bool html) override;
 
     bool exitRequested() const { return exit_; }
     bool keyboardShown() const { return keyboard_; }
@@ -61,10 +60,10 @@ std::string mailtoLink(const std::string& to, const std::string& subject, const 
                        const std::string& cc = "", const std::string& bcc = "");
 
 struct RatingOptions {
-    std::string storeName = "tiravel_rating";   // the settings store of the counts
+    std::string storeName = "tiravel_rating";  // the settings store of the counts
     std::string googlePlayDetails = "https://play.google.com/store/apps/details";
     std::string appStorePrefix = "https://apps.apple.com/app/id";
-    std::function<double()> nowSeconds;          // the wall clock; tests set it
+    std::function<double()> nowSeconds;  // the wall clock; tests set it
 };
 
 // Counts launches in a settings store and prompts, by opening the store page,

@@ -18,8 +18,7 @@ namespace {
 enum class Cls { Arab, Deva, Latn, Number, Neutral };
 
 Cls classify(char32_t c) {
-    if ((c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
-        return Cls::Number;
+    if ((c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9)) return Cls::Number;
     if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
         return Cls::Arab;
@@ -40,16 +39,13 @@ const char* scriptName(Cls c) {
 
 // Fonts of the system, by script, when the pack gives none that has the glyphs.
 const std::vector<std::string>& systemFonts(const std::string& script) {
-    static const std::vector<std::string> arab = {
-        "/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf",
-        "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
-        "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    static const std::vector<std::string> deva = {
-        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"};
-    static const std::vector<std::string> latn = {
-        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    static const std::vector<std::string> arab = {"/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf",
+                                                  "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
+                                                  "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
+                                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    static const std::vector<std::string> deva = {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"};
+    static const std::vector<std::string> latn = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     if (script == "Arab") return arab;
     if (script == "Deva") return deva;
     return latn;
@@ -87,11 +83,10 @@ std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool
     std::vector<FriBidiLevel> levels(n);
     fribidi_get_bidi_types(chars, FriBidiStrIndex(n), types.data());
     fribidi_get_bracket_types(chars, FriBidiStrIndex(n), types.data(), brackets.data());
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &base,
-                                            levels.data()) == 0)
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &base, levels.data()) ==
+        0)
         std::fill(levels.begin(), levels.end(), FriBidiLevel(baseRtl ? 1 : 0));
-    else
-        baseRtl = FRIBIDI_IS_RTL(base);
+    else baseRtl = FRIBIDI_IS_RTL(base);
 
     // The script of every character: letters their own; digits, marks of
     // punctuation and spaces that of the letters around them at their level
@@ -101,7 +96,10 @@ std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool
     auto strong = [](Cls c) { return c == Cls::Arab || c == Cls::Deva || c == Cls::Latn; };
     Cls first = Cls::Latn;
     for (Cls c : cls)
-        if (strong(c)) { first = c; break; }
+        if (strong(c)) {
+            first = c;
+            break;
+        }
     std::vector<Cls> script(n, Cls::Neutral);
     for (size_t i = 0; i < n;) {
         size_t j = i;
@@ -146,7 +144,10 @@ std::vector<TextRun> visualOrder(std::vector<TextRun> runs) {
     // From the highest level down to 1, reverse every stretch at that level or above.
     for (int lev = maxLevel; lev >= 1; --lev) {
         for (size_t i = 0; i < runs.size();) {
-            if (runs[i].level < lev) { ++i; continue; }
+            if (runs[i].level < lev) {
+                ++i;
+                continue;
+            }
             size_t j = i;
             while (j < runs.size() && runs[j].level >= lev) ++j;
             std::reverse(runs.begin() + long(i), runs.begin() + long(j));
@@ -295,10 +296,17 @@ std::vector<TextEngine::Line> TextEngine::layout(const TextDef& def) {
             std::u32string cur;
             bool have = false;
             for (auto& w : words) {
-                if (!have) { cur = w; have = true; continue; }
+                if (!have) {
+                    cur = w;
+                    have = true;
+                    continue;
+                }
                 std::u32string cand = cur + U" " + w;
                 if (setLine(def, cand, px).width <= def.width) cur = std::move(cand);
-                else { lines.push_back(setLine(def, cur, px)); cur = w; }
+                else {
+                    lines.push_back(setLine(def, cur, px));
+                    cur = w;
+                }
             }
             lines.push_back(setLine(def, cur, px));
         } else {
@@ -345,7 +353,8 @@ SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double
             SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.utf8.c_str(), color);
             if (s) {
                 SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                     ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                                     ? s
+                                     : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (c) {
                     // Merge by the stronger coverage: pieces of one colour may
                     // overhang each other a little and must not cut each other.
@@ -354,7 +363,8 @@ SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double
                     for (int py = 0; py < c->h; ++py) {
                         int dy = oy + py;
                         if (dy < 0 || dy >= out->h) continue;
-                        auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + py * c->pitch);
+                        auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) +
+                                                                    py * c->pitch);
                         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
                         for (int px = 0; px < c->w; ++px) {
                             int dx = ox + px;

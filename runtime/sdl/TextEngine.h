@@ -26,7 +26,7 @@ struct TextRun {
     std::u32string text;
     std::string script;  // ISO 15924: "Arab", "Deva", "Latn"
     bool rtl = false;
-    int level = 0;       // embedding level, for visual ordering
+    int level = 0;  // embedding level, for visual ordering
 };
 
 // Cuts a paragraph into runs in logical order; `baseRtl` gets the paragraph's

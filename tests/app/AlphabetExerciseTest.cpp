@@ -24,7 +24,8 @@ Book exerciseBook(int tiles, int shapes = 0, int shapeAt = 0) {
     Book bk(4);
     std::vector<int> ends;
     for (int k = 1; k <= 34; ++k) ends.push_back(10 * k + 1);
-    bookfx::addTrack(bk.b, TrackPlan{"mcAlifSnd", rt::TrackKind::Recitation, ends, {EndForm::AlphabetReplay}, true, {}});
+    bookfx::addTrack(bk.b,
+                     TrackPlan{"mcAlifSnd", rt::TrackKind::Recitation, ends, {EndForm::AlphabetReplay}, true, {}});
     bk.alphabetOnMain("mcAlifSnd");
     bk.b.clip("tile", 34);
     bk.b.box("dot", 10, 10);

@@ -25,9 +25,9 @@ struct TrackPlan {
     std::string id;
     rt::TrackKind kind = rt::TrackKind::Recitation;
     std::vector<int> ends;
-    std::vector<rt::EndForm> forms;   // one per end, or one for all
+    std::vector<rt::EndForm> forms;  // one per end, or one for all
     bool frame1StopsAllSound = false;
-    std::vector<int> labels;          // empty: the frame after the previous end
+    std::vector<int> labels;  // empty: the frame after the previous end
 };
 
 // Three segments over 40 frames: labels 2, 16, 30; ends 14, 28, 40.

@@ -155,12 +155,8 @@ TEST_F(PagerArrivals, ChapterButtonJumpsUnlessDraggedOrScrolledMoreThan50) {
         int dx, scroll;
         bool jumps;
     } cases[] = {
-        {"no movement", 0, 0, true},
-        {"50 sideways", 50, 0, true},
-        {"51 sideways", 51, 0, false},
-        {"50 back sideways", -50, 0, true},
-        {"scrolled 50", 0, 50, true},
-        {"scrolled 51", 0, 51, false},
+        {"no movement", 0, 0, true},        {"50 sideways", 50, 0, true}, {"51 sideways", 51, 0, false},
+        {"50 back sideways", -50, 0, true}, {"scrolled 50", 0, 50, true}, {"scrolled 51", 0, 51, false},
     };
     launch();
     enterMain();

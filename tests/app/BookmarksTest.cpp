@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-using navfx::NavBook;
 using navfx::marksJson;
+using navfx::NavBook;
 using Step = rt::SharedObject::FlushStep;
 
 namespace {
@@ -270,7 +270,13 @@ TEST(BookmarkRibbon, FollowsThePageWithinOneTickOfEveryMove) {
              run.tap(run.dialog()->getChildByName("btnGo"));
          },
          40},
-        {"chapter index", [&] { run.pager()->gotoAndStop(1); Tiravel::getInstance()->manageNP(); r.tick(); }, 1},
+        {"chapter index",
+         [&] {
+             run.pager()->gotoAndStop(1);
+             Tiravel::getInstance()->manageNP();
+             r.tick();
+         },
+         1},
         {"bookmark row",
          [&] {
              run.tap(run.bookMe()->getChildByName("btnBookmarks"));

@@ -50,10 +50,11 @@ struct Spot {
 };
 // Where the overlay's children stand (each 100 x 60), over a full-screen mcBg.
 const Spot kSpots[] = {
-    {"mcHead", 0, 0, true},          {"pic1", 0, 100, true},          {"pic2", 0, 200, false},
-    {"nameCredit", 0, 300, true},    {"mcContants", 0, 400, true},    {"btnShareToFriends", 300, 0, true},
-    {"btnRateUs", 300, 100, true},   {"btnSendFeedback", 300, 200, true}, {"btnOurWork", 300, 300, true},
-    {"btnMail", 300, 400, false},
+    {"mcHead", 0, 0, true},         {"pic1", 0, 100, true},
+    {"pic2", 0, 200, false},        {"nameCredit", 0, 300, true},
+    {"mcContants", 0, 400, true},   {"btnShareToFriends", 300, 0, true},
+    {"btnRateUs", 300, 100, true},  {"btnSendFeedback", 300, 200, true},
+    {"btnOurWork", 300, 300, true}, {"btnMail", 300, 400, false},
 };
 
 const Spot& spot(const std::string& name) {

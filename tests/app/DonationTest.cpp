@@ -58,8 +58,9 @@ protected:
         return out;
     }
     static std::string request(const std::string& os0) {
-        return std::string(settings::PAYPAL_WEBSCR) + "?cmd=_s-xclick&hosted_button_id=" +
-               settings::PAYPAL_HOSTED_BUTTON_ID + "&on0=Donate%20amount&os0=" + os0 + "&currency_code=USD _top";
+        return std::string(settings::PAYPAL_WEBSCR) +
+               "?cmd=_s-xclick&hosted_button_id=" + settings::PAYPAL_HOSTED_BUTTON_ID +
+               "&on0=Donate%20amount&os0=" + os0 + "&currency_code=USD _top";
     }
 
     fixture::FreshApp fresh_;
@@ -110,10 +111,9 @@ TEST_F(Donation, EveryQueryValueIsPercentEncoded) {
     EXPECT_EQ(LinkOpener::encode("Az09-._~"), "Az09-._~");
     EXPECT_EQ(LinkOpener::encode("10 USD&x=1/2?#+%"), "10%20USD%26x%3D1%2F2%3F%23%2B%25");
     EXPECT_EQ(LinkOpener::encode("\xC3\xA9"), "%C3%A9");  // UTF-8 bytes, upper-case hex
-    EXPECT_EQ(mcPaypal::requestURL("a&b"),
-              std::string(settings::PAYPAL_WEBSCR) + "?cmd=_s-xclick&hosted_button_id=" +
-                  LinkOpener::encode(settings::PAYPAL_HOSTED_BUTTON_ID) +
-                  "&on0=Donate%20amount&os0=a%26b&currency_code=USD");
+    EXPECT_EQ(mcPaypal::requestURL("a&b"), std::string(settings::PAYPAL_WEBSCR) + "?cmd=_s-xclick&hosted_button_id=" +
+                                               LinkOpener::encode(settings::PAYPAL_HOSTED_BUTTON_ID) +
+                                               "&on0=Donate%20amount&os0=a%26b&currency_code=USD");
 }
 
 TEST_F(Donation, AnyTapOnTheBankPanelHidesIt) {

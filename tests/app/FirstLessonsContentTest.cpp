@@ -189,10 +189,10 @@ TEST_F(FirstLessons, TheBookScrollsItsLongPagesAndEndsOnTheDonationPage) {
 // ain on the alphabet page; each shows the language chosen before the page
 // was shown.
 TEST_F(FirstLessons, ExerciseHeadingsAndTheAinCaptionFollowTheLanguage) {
-    const std::vector<std::pair<int, std::string>> labels = {
-        {2, "AEIN_TXT_h"}, {9, "excercise"},  {12, "excercise"}, {15, "excercise"}, {18, "excercise"},
-        {27, "excercise"}, {28, "excercise"}, {35, "excercise"}, {36, "excercise"}, {39, "excercise"},
-        {45, "excercise"}, {49, "excercise"}};
+    const std::vector<std::pair<int, std::string>> labels = {{2, "AEIN_TXT_h"}, {9, "excercise"},  {12, "excercise"},
+                                                             {15, "excercise"}, {18, "excercise"}, {27, "excercise"},
+                                                             {28, "excercise"}, {35, "excercise"}, {36, "excercise"},
+                                                             {39, "excercise"}, {45, "excercise"}, {49, "excercise"}};
     for (const std::string lang : {"hi", "ur"}) {
         Tiravel::lang = lang;
         for (auto& [frame, name] : labels) {

@@ -74,14 +74,16 @@ TEST(LessonPage, TapSilencesThenStartsRecitationThenIndicatorThenNamesTheLabel) 
 
 TEST(LessonPage, Btn07StartsLabel07NotLabel7) {
     Book bk;
-    TrackPlan plan{"trk", rt::TrackKind::Recitation, {10, 20, 30, 40, 50, 60, 70, 80}, {EndForm::StopAllReplay}, false, {}};
+    TrackPlan plan{"trk", rt::TrackKind::Recitation, {10, 20, 30, 40, 50, 60, 70, 80}, {EndForm::StopAllReplay}, false,
+                   {}};
     auto& trk = bookfx::addTrack(bk.b, plan);
     PackBuilder::label(trk, "_07", 75);
     PackBuilder::label(trk, "_btn2", 45);
     page(bk, "pg", "alhamdo_mc", {{"form", "without"}}, "btnCon1", {"btn07", "btnbtn2", "btn7"});
     bk.page(2, "pg", "trk");
     Session run(bk.b.pack);
-    const std::tuple<const char*, int, const char*> cases[] = {{"btn07", 75, "_07"}, {"btnbtn2", 45, "_btn2"}, {"btn7", 61, "_7"}};
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"btn07", 75, "_07"}, {"btnbtn2", 45, "_btn2"}, {"btn7", 61, "_7"}};
     for (auto [btn, frame, label] : cases) {
         Session::tapOn(run.button("btnCon1", btn));
         EXPECT_EQ(run.track()->currentFrame(), frame) << btn;
@@ -155,7 +157,11 @@ TEST(LessonPage, NonButtonChildrenOfTheContainerAreSkipped) {
 
 TEST(LessonPage, PageTurnRewindsBothTracksBeforeThePagerMoves) {
     const std::pair<const char*, std::function<void()>> turns[] = {
-        {"next button", [] { rt::Event e(rt::EventType::TAP); Tiravel::getInstance()->nextHandler(e); }},
+        {"next button",
+         [] {
+             rt::Event e(rt::EventType::TAP);
+             Tiravel::getInstance()->nextHandler(e);
+         }},
         {"swipe", [] { Tiravel::getInstance()->gotoLeft(); }},
     };
     for (const auto& [name, turn] : turns) {

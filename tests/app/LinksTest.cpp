@@ -36,9 +36,9 @@ struct Visibility {
     bool playAndroid, playIOS, otherAndroid, otherIOS;  // store flag true / false, on Android / iOS
 };
 const Visibility kVisibility[] = {
-    {"islamicApps", true, true, true, true},     {"mcSiblingAppPromo", true, true, false, false},
-    {"mcPlus", true, true, false, false},        {"mcYouTube", true, true, true, true},
-    {"paraApps", true, false, true, false},      {"CloseClip", true, false, true, false},
+    {"islamicApps", true, true, true, true}, {"mcSiblingAppPromo", true, true, false, false},
+    {"mcPlus", true, true, false, false},    {"mcYouTube", true, true, true, true},
+    {"paraApps", true, false, true, false},  {"CloseClip", true, false, true, false},
 };
 
 bool shownIn(const Visibility& v, bool googlePlay, bool ios) {

@@ -115,9 +115,7 @@ public:
     explicit NavBook(int ribbonFrames = 2) : t(makeBook(ribbonFrames), "nav") {}
 
     // Writes the store file as an earlier run would have left it.
-    void seedStore(const nlohmann::json& data) {
-        std::ofstream(storeFile(t.storeDir)) << data.dump();
-    }
+    void seedStore(const nlohmann::json& data) { std::ofstream(storeFile(t.storeDir)) << data.dump(); }
     void start() {
         launch();
         r->advance(100);

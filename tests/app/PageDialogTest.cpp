@@ -21,10 +21,9 @@ TEST(PageDialog, JumpsOnlyToAPageOfTheBook) {
         const char* typed;
         int page;  // 0: no jump
     } cases[] = {
-        {"1", 1},     {"92", 92}, {"93", 0}, {"0", 0},
-        {"", 0},      {"007", 7}, {"123456789012345678901234567890", 0},
+        {"1", 1},          {"92", 92}, {"93", 0}, {"0", 0}, {"", 0}, {"007", 7}, {"123456789012345678901234567890", 0},
         {"4294967301", 0},  // 2^32 + 5: must not wrap round to page 5
-        {"5", 5},     // the page shown: no move, but the dialog closes
+        {"5", 5},           // the page shown: no move, but the dialog closes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");

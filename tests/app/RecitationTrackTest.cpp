@@ -14,7 +14,8 @@ using rt::EndForm;
 namespace {
 
 // A page of the form without indicator, buttons btn1..btn3 in btnCon1.
-void plainPage(Book& bk, const std::string& id = "plainPage", std::vector<std::string> btns = {"btn1", "btn2", "btn3"}) {
+void plainPage(Book& bk, const std::string& id = "plainPage",
+               std::vector<std::string> btns = {"btn1", "btn2", "btn3"}) {
     bookfx::addButtons(bk.b, id + "_btns", btns);
     auto& p = bk.b.clip(id, 1, "alhamdo_mc");
     p.props = {{"form", "without"}};
@@ -207,8 +208,10 @@ TEST(RecitationTrack, MixedEndFormsOfTheZabarExerciseAndLeenTracks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.track) + " item " + std::to_string(c.item));
         Book bk;
-        bookfx::addTrack(bk.b, TrackPlan{c.track, rt::TrackKind::Recitation, *c.ends,
-                                         formsWithPlain(c.ends->size(), c.plainEnds), false, {}});
+        bookfx::addTrack(
+            bk.b,
+            TrackPlan{
+                c.track, rt::TrackKind::Recitation, *c.ends, formsWithPlain(c.ends->size(), c.plainEnds), false, {}});
         std::string btn = "btn" + std::to_string(c.item);
         plainPage(bk, "plainPage", {btn});
         bk.b.sound("other", 1000);

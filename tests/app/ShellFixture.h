@@ -38,11 +38,11 @@ public:
 
 struct Layout {
     int pages = 12;
-    std::set<int> silentPages;       // pages without mcSound1
-    bool alphabetTrack = true;       // mcAlifBaTaSnd on the main screen
-    bool pageDialog = true;          // mcPageDialog on the main screen
-    int pagerFrom = 12;              // first main-timeline frame that holds the pager
-    bool donationForms = false;      // the real donation form and bank panel as the popups
+    std::set<int> silentPages;                         // pages without mcSound1
+    bool alphabetTrack = true;                         // mcAlifBaTaSnd on the main screen
+    bool pageDialog = true;                            // mcPageDialog on the main screen
+    int pagerFrom = 12;                                // first main-timeline frame that holds the pager
+    bool donationForms = false;                        // the real donation form and bank panel as the popups
     std::set<int> scrollPages = {1, 3, 7, 9, 10, 12};  // pages whose clip the content marks to scroll
 };
 
@@ -213,9 +213,9 @@ protected:
     }
     // From the start screen into the main screen, toolbar wired.
     void enterMain() {
-        rt().advance(50);     // the start screen's wiring
+        rt().advance(50);  // the start screen's wiring
         rt().tap(kPlay.x + 10, kPlay.y + 10);
-        rt().advance(100);    // the toolbar's wiring
+        rt().advance(100);  // the toolbar's wiring
     }
     void tapAt(At a) { rt().tap(a.x + 10, a.y + 10); }
     void swipe(double x0, double y0, double x1, double y1) {

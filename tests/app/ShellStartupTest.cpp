@@ -22,9 +22,8 @@ using ShellStartup = ShellTest;
 
 TEST_F(ShellStartup, ConstructorThenFrameOneInOrderAndStopsOnTheStartScreen) {
     launch();
-    EXPECT_EQ(opsOf(fakes().platform),
-              (std::vector<std::string>{"initNativeCore", "showAll", "keepAwake true", "touchPointInput",
-                                        "keepAwake true"}));
+    EXPECT_EQ(opsOf(fakes().platform), (std::vector<std::string>{"initNativeCore", "showAll", "keepAwake true",
+                                                                 "touchPointInput", "keepAwake true"}));
     EXPECT_EQ(Tiravel::getInstance(), root());
     EXPECT_EQ(Tiravel::ROOT, root());
     EXPECT_FALSE(fakes().rating.calls.empty());  // the rating service was started
@@ -74,11 +73,8 @@ TEST_F(ShellStartup, StoredLanguageIsRestoredAtLaunch) {
         nlohmann::json stored;  // null: nothing stored
         std::string lang;
     } cases[] = {
-        {"empty store", nullptr, "ur"},
-        {"stored hi", "hi", "hi"},
-        {"stored ur", "ur", "ur"},
-        {"stored empty text", "", "ur"},
-        {"stored a number", 3, "ur"},
+        {"empty store", nullptr, "ur"},  {"stored hi", "hi", "hi"},    {"stored ur", "ur", "ur"},
+        {"stored empty text", "", "ur"}, {"stored a number", 3, "ur"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

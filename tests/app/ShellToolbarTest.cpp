@@ -193,7 +193,7 @@ TEST_F(ShellToolbar, BackFromPageOneReturnsToTheStartScreenAndLoopingIsOnAgainNe
     EXPECT_FALSE(Tiravel::LOOPING);           // nothing stores the toggle...
     enterMain();                              // ...and the start screen was wired again
     EXPECT_EQ(root()->currentFrame(), kMainFrame);
-    EXPECT_TRUE(Tiravel::LOOPING);            // a fresh toggle on its frame 1
+    EXPECT_TRUE(Tiravel::LOOPING);  // a fresh toggle on its frame 1
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(pageText(), "01");
     // Re-entering did not double any handler: one tap is one page.

@@ -107,10 +107,10 @@ private:
 // first packet, and a RIFF WAVE file with the given chunks.
 std::string oggPage(const std::string& packet) {
     std::string page = "OggS";
-    page += '\0';               // version
-    page += '\x02';             // first page of the stream
+    page += '\0';                   // version
+    page += '\x02';                 // first page of the stream
     page += std::string(20, '\0');  // granule position, serial, sequence, checksum
-    page += char(1);            // one lacing value
+    page += char(1);                // one lacing value
     page += char(packet.size());
     return page + packet;
 }
@@ -128,7 +128,8 @@ std::string wave(const std::string& chunks) {
 }
 
 const std::string kVorbisHead = oggPage(std::string("\x01vorbis") + std::string(23, '\x01'));
-const std::string kFmt = chunk("fmt ", std::string("\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00", 16));
+const std::string kFmt = chunk("fmt ",
+                               std::string("\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00", 16));
 
 TEST(PackLoader, ReadsEveryPartOfAValidBook) {
     rt::Pack p = rt::parsePackText(kBase, "/pack", false);
@@ -250,7 +251,8 @@ TEST(PackLoader, ParsedJsonGivesTheSameBookSaveForLabelOrder) {
 }
 
 TEST(PackLoader, DefaultsWhenTheBookSaysLittle) {
-    rt::Pack p = rt::parsePack(json::parse(R"({"format": 1, "root": "M", "symbols": {"M": {"kind": "clip"}}})"), "", false);
+    rt::Pack p = rt::parsePack(json::parse(R"({"format": 1, "root": "M", "symbols": {"M": {"kind": "clip"}}})"), "",
+                               false);
     EXPECT_DOUBLE_EQ(p.frameRate, 24);
     EXPECT_EQ(p.stageWidth, 750);
     EXPECT_EQ(p.stageHeight, 1334);
@@ -260,110 +262,200 @@ TEST(PackLoader, DefaultsWhenTheBookSaysLittle) {
 
 struct BadCase {
     const char* name;
-    const char* patch;     // a JSON Patch applied to the base book
-    const char* message;   // expected in the refusal
+    const char* patch;    // a JSON Patch applied to the base book
+    const char* message;  // expected in the refusal
 };
 
 const BadCase kBadCases[] = {
-    {"book not an object", R"([{"op":"replace","path":"","value":[1]}])", "book.json: the book must be a JSON object, got an array"},
+    {"book not an object", R"([{"op":"replace","path":"","value":[1]}])",
+     "book.json: the book must be a JSON object, got an array"},
     {"format 2", R"([{"op":"replace","path":"/format","value":2}])", "book.json: format: version 2 is not supported"},
     {"format missing", R"([{"op":"remove","path":"/format"}])", "book.json: format: missing"},
-    {"format as text", R"([{"op":"replace","path":"/format","value":"1"}])", "book.json: format: must be a whole number, got a string"},
-    {"frame rate 0", R"([{"op":"replace","path":"/frameRate","value":0}])", "book.json: frameRate: must be above 0, got 0"},
-    {"frame rate null", R"([{"op":"replace","path":"/frameRate","value":null}])", "book.json: frameRate: must be a number, got null"},
-    {"stage width 0", R"([{"op":"replace","path":"/stage/width","value":0}])", "book.json: stage.width: must be above 0, got 0"},
-    {"stage height negative", R"([{"op":"replace","path":"/stage/height","value":-4}])", "book.json: stage.height: must be above 0, got -4"},
-    {"stage height fractional", R"([{"op":"replace","path":"/stage/height","value":960.5}])", "stage.height: must be a whole number, got the number 960.5"},
-    {"stage width huge", R"([{"op":"replace","path":"/stage/width","value":99999999999}])", "stage.width: the number 99999999999 is too large"},
+    {"format as text", R"([{"op":"replace","path":"/format","value":"1"}])",
+     "book.json: format: must be a whole number, got a string"},
+    {"frame rate 0", R"([{"op":"replace","path":"/frameRate","value":0}])",
+     "book.json: frameRate: must be above 0, got 0"},
+    {"frame rate null", R"([{"op":"replace","path":"/frameRate","value":null}])",
+     "book.json: frameRate: must be a number, got null"},
+    {"stage width 0", R"([{"op":"replace","path":"/stage/width","value":0}])",
+     "book.json: stage.width: must be above 0, got 0"},
+    {"stage height negative", R"([{"op":"replace","path":"/stage/height","value":-4}])",
+     "book.json: stage.height: must be above 0, got -4"},
+    {"stage height fractional", R"([{"op":"replace","path":"/stage/height","value":960.5}])",
+     "stage.height: must be a whole number, got the number 960.5"},
+    {"stage width huge", R"([{"op":"replace","path":"/stage/width","value":99999999999}])",
+     "stage.width: the number 99999999999 is too large"},
     {"root unknown", R"([{"op":"replace","path":"/root","value":"Nope"}])", "book.json: root: unknown symbol 'Nope'"},
     {"root missing", R"([{"op":"remove","path":"/root"}])", "book.json: root: missing"},
-    {"root not a clip", R"([{"op":"replace","path":"/root","value":"Btn"}])", "book.json: root: 'Btn' is a button symbol; the root must be a clip"},
+    {"root not a clip", R"([{"op":"replace","path":"/root","value":"Btn"}])",
+     "book.json: root: 'Btn' is a button symbol; the root must be a clip"},
     {"no symbols", R"([{"op":"replace","path":"/symbols","value":{}}])", "book.json: symbols: the book has no symbols"},
-    {"symbols an array", R"([{"op":"replace","path":"/symbols","value":[]}])", "book.json: symbols: must be an object, got an array"},
-    {"empty symbol id", R"([{"op":"add","path":"/symbols/","value":{"kind":"clip"}}])", "book.json: symbols: a symbol id must not be empty"},
-    {"symbol a string", R"([{"op":"replace","path":"/symbols/Icon","value":"icon"}])", "book.json: symbol 'Icon': must be an object, got a string"},
-    {"unknown kind", R"([{"op":"replace","path":"/symbols/Box/kind","value":"movie"}])", "book.json: symbol 'Box': kind: unknown kind 'movie'"},
+    {"symbols an array", R"([{"op":"replace","path":"/symbols","value":[]}])",
+     "book.json: symbols: must be an object, got an array"},
+    {"empty symbol id", R"([{"op":"add","path":"/symbols/","value":{"kind":"clip"}}])",
+     "book.json: symbols: a symbol id must not be empty"},
+    {"symbol a string", R"([{"op":"replace","path":"/symbols/Icon","value":"icon"}])",
+     "book.json: symbol 'Icon': must be an object, got a string"},
+    {"unknown kind", R"([{"op":"replace","path":"/symbols/Box/kind","value":"movie"}])",
+     "book.json: symbol 'Box': kind: unknown kind 'movie'"},
     {"kind missing", R"([{"op":"remove","path":"/symbols/Icon/kind"}])", "book.json: symbol 'Icon': kind: missing"},
-    {"children on a shape", R"([{"op":"add","path":"/symbols/Box/children","value":[]}])", "book.json: symbol 'Box': children: not used by a shape symbol"},
-    {"frames on a button", R"([{"op":"add","path":"/symbols/Btn/frames","value":2}])", "book.json: symbol 'Btn': frames: not used by a button symbol"},
-    {"shapes on a clip", R"([{"op":"add","path":"/symbols/Main/shapes","value":[]}])", "book.json: symbol 'Main': shapes: not used by a clip symbol"},
-    {"frames 0", R"([{"op":"replace","path":"/symbols/Pager/frames","value":0}])", "book.json: symbol 'Pager': frames: must be 1 or more, got 0"},
-    {"frames as text", R"([{"op":"replace","path":"/symbols/Pager/frames","value":"4"}])", "book.json: symbol 'Pager': frames: must be a whole number, got a string"},
-    {"class a number", R"([{"op":"replace","path":"/symbols/Pager/class","value":3}])", "book.json: symbol 'Pager': class: must be a string, got the number 3"},
-    {"label past the end", R"([{"op":"replace","path":"/symbols/Pager/labels/last","value":5}])", "book.json: symbol 'Pager': labels.last: frame 5 is past the last frame 4"},
-    {"label on frame 0", R"([{"op":"replace","path":"/symbols/Pager/labels/zeta","value":0}])", "book.json: symbol 'Pager': labels.zeta: frame 0 is before the first frame 1"},
-    {"label frame as text", R"([{"op":"replace","path":"/symbols/Pager/labels/zeta","value":"2"}])", "symbol 'Pager': labels.zeta: must be a whole number, got a string"},
-    {"labels an array", R"([{"op":"replace","path":"/symbols/Pager/labels","value":[1]}])", "symbol 'Pager': labels: must be an object, got an array"},
-    {"empty label", R"([{"op":"add","path":"/symbols/Pager/labels/","value":1}])", "symbol 'Pager': labels: a label name must not be empty"},
-    {"children an object", R"([{"op":"replace","path":"/symbols/Pager/children","value":{}}])", "book.json: symbol 'Pager': children: must be an array, got an object"},
-    {"child a number", R"([{"op":"replace","path":"/symbols/Pager/children/2","value":7}])", "symbol 'Pager': children[2]: must be an object, got the number 7"},
-    {"child symbol unknown", R"([{"op":"replace","path":"/symbols/Pager/children/0/symbol","value":"Gone"}])", "book.json: symbol 'Pager': children[0].symbol: unknown symbol 'Gone'"},
-    {"child symbol missing", R"([{"op":"remove","path":"/symbols/Pager/children/0/symbol"}])", "symbol 'Pager': children[0].symbol: missing"},
-    {"child to past the end", R"([{"op":"replace","path":"/symbols/Pager/children/1/to","value":5}])", "book.json: symbol 'Pager': children[1].to: frame 5 is past the last frame 4"},
-    {"child from 0", R"([{"op":"replace","path":"/symbols/Pager/children/1/from","value":0}])", "symbol 'Pager': children[1].from: frame 0 is before the first frame 1"},
-    {"child from after to", R"([{"op":"replace","path":"/symbols/Pager/children/1/from","value":4},{"op":"replace","path":"/symbols/Pager/children/1/to","value":3}])", "symbol 'Pager': children[1]: from 4 is after to 3"},
-    {"button child past its one frame", R"([{"op":"add","path":"/symbols/Btn/children/0/to","value":2}])", "symbol 'Btn': children[0].to: frame 2 is past the last frame 1"},
-    {"child x as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/x","value":"10"}])", "symbol 'Pager': children[1].x: must be a number, got a string"},
-    {"child name a number", R"([{"op":"replace","path":"/symbols/Pager/children/1/name","value":1}])", "symbol 'Pager': children[1].name: must be a string, got the number 1"},
-    {"child alpha above 1", R"([{"op":"replace","path":"/symbols/Pager/children/1/alpha","value":1.5}])", "symbol 'Pager': children[1].alpha: must be between 0 and 1, got 1.5"},
-    {"child visible as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/visible","value":"no"}])", "symbol 'Pager': children[1].visible: must be true or false, got a string"},
-    {"motion key before the span", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/0","value":[1,0,0]}])", "symbol 'Pager': children[1].motion[0]: frame 1 is outside the span 2..4"},
-    {"motion keys not rising", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/1","value":[2,5,5]}])", "children[1].motion[1]: frame 2 is not after the key before it (frame 2)"},
-    {"motion key of two", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/0","value":[2,0]}])", "children[1].motion[0]: must be [frame, x, y], got an array"},
-    {"motion x as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/1/1","value":"a"}])", "children[1].motion[1][1]: must be a number, got a string"},
-    {"audio sound unknown", R"([{"op":"replace","path":"/symbols/Pager/audio/0/sound","value":"nope"}])", "book.json: symbol 'Pager': audio[0].sound: unknown sound 'nope'"},
-    {"audio past the end", R"([{"op":"replace","path":"/symbols/Pager/audio/1","value":{"sound":"head","to":9}}])", "symbol 'Pager': audio[1].to: frame 9 is past the last frame 4"},
-    {"audio not a list", R"([{"op":"replace","path":"/symbols/Pager/audio","value":"head"}])", "symbol 'Pager': audio: must be an array, got a string"},
-    {"track kind unknown", R"([{"op":"replace","path":"/symbols/Track/track/kind","value":"music"}])", "book.json: symbol 'Track': track.kind: unknown track kind 'music'"},
-    {"track ends missing", R"([{"op":"remove","path":"/symbols/Track/track/ends"}])", "symbol 'Track': track.ends: missing"},
-    {"track ends not rising", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[5,5]}])", "symbol 'Track': track.ends[1]: end frame 5 is not above the end before it (5)"},
-    {"track ends falling", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[6,5]}])", "symbol 'Track': track.ends[1]: end frame 5 is not above the end before it (6)"},
-    {"track end on frame 1", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[1,5]}])", "symbol 'Track': track.ends[0]: an end frame must be above 1, got 1"},
-    {"track end past the end", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[5,11]}])", "symbol 'Track': track.ends[1]: frame 11 is past the last frame 10"},
-    {"track end fractional", R"([{"op":"replace","path":"/symbols/Track/track/ends/0","value":4.5}])", "symbol 'Track': track.ends[0]: must be a whole number, got the number 4.5"},
-    {"track forms too few", R"([{"op":"replace","path":"/symbols/Indi/track/forms","value":["plain","stop"]}])", "book.json: symbol 'Indi': track.forms: 2 forms for 3 ends"},
-    {"track form unknown", R"([{"op":"replace","path":"/symbols/Track/track/forms","value":"replay"}])", "symbol 'Track': track.forms: unknown form 'replay'"},
-    {"track form unknown in list", R"([{"op":"replace","path":"/symbols/Indi/track/forms/1","value":"Plain"}])", "symbol 'Indi': track.forms[1]: unknown form 'Plain'"},
-    {"track forms a number", R"([{"op":"replace","path":"/symbols/Track/track/forms","value":3}])", "symbol 'Track': track.forms: must be a form name or an array of them"},
-    {"track forms missing", R"([{"op":"remove","path":"/symbols/Track/track/forms"}])", "symbol 'Track': track.forms: missing"},
-    {"track stop past the end", R"([{"op":"replace","path":"/symbols/Track/track/stops","value":[11]}])", "symbol 'Track': track.stops[0]: frame 11 is past the last frame 10"},
-    {"track flag as text", R"([{"op":"replace","path":"/symbols/Track/track/frame1StopsAllSound","value":"yes"}])", "symbol 'Track': track.frame1StopsAllSound: must be true or false"},
-    {"shape type unknown", R"([{"op":"replace","path":"/symbols/Box/shapes/0/type","value":"circle"}])", "book.json: symbol 'Box': shapes[0].type: unknown shape type 'circle'"},
-    {"polygon with an odd count", R"([{"op":"replace","path":"/symbols/Box/shapes/1/points","value":[0,0,10,0,5]}])", "symbol 'Box': shapes[1].points: 5 numbers; points come in x, y pairs"},
-    {"line with an odd count", R"([{"op":"replace","path":"/symbols/Box/shapes/1","value":{"type":"line","points":[1]}}])", "symbol 'Box': shapes[1].points: 1 numbers; points come in x, y pairs"},
-    {"point as text", R"([{"op":"replace","path":"/symbols/Box/shapes/1/points/3","value":"0"}])", "symbol 'Box': shapes[1].points[3]: must be a number, got a string"},
-    {"colour of five digits", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":"#12345"}])", "symbol 'Box': shapes[0].fill: '#12345' is not a colour (#RRGGBB or #AARRGGBB)"},
-    {"colour by name", R"([{"op":"replace","path":"/symbols/Box/shapes/0/stroke","value":"red"}])", "symbol 'Box': shapes[0].stroke: 'red' is not a colour"},
-    {"colour not hex", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":"#GG0000"}])", "symbol 'Box': shapes[0].fill: '#GG0000' is not a colour"},
-    {"colour as a number", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":3368601}])", "symbol 'Box': shapes[0].fill: must be a string, got the number 3368601"},
-    {"stroke width negative", R"([{"op":"replace","path":"/symbols/Box/shapes/0/strokeWidth","value":-1}])", "symbol 'Box': shapes[0].strokeWidth: must be 0 or more, got -1"},
-    {"shapes an object", R"([{"op":"replace","path":"/symbols/Box/shapes","value":{}}])", "symbol 'Box': shapes: must be an array, got an object"},
-    {"text font unknown", R"([{"op":"replace","path":"/symbols/Title/text/font","value":"hindi"}])", "book.json: symbol 'Title': text.font: 'hindi' is not a key of fonts"},
-    {"default font missing", R"([{"op":"remove","path":"/fonts/latin"}])", "book.json: symbol 'Plain': text.font: 'latin' is not a key of fonts"},
-    {"text size 0", R"([{"op":"replace","path":"/symbols/Title/text/size","value":0}])", "symbol 'Title': text.size: must be above 0, got 0"},
-    {"text direction unknown", R"([{"op":"replace","path":"/symbols/Title/text/direction","value":"up"}])", "symbol 'Title': text.direction: unknown direction 'up'"},
-    {"text align unknown", R"([{"op":"replace","path":"/symbols/Title/text/align","value":"justify"}])", "symbol 'Title': text.align: unknown alignment 'justify'"},
-    {"text valign unknown", R"([{"op":"add","path":"/symbols/Title/text/valign","value":"bottom"}])", "symbol 'Title': text.valign: unknown vertical alignment 'bottom'"},
-    {"text max chars negative", R"([{"op":"replace","path":"/symbols/Title/text/maxChars","value":-1}])", "symbol 'Title': text.maxChars: must be 0 or more, got -1"},
-    {"text content a number", R"([{"op":"replace","path":"/symbols/Title/text/text","value":5}])", "symbol 'Title': text.text: must be a string, got the number 5"},
-    {"text a string", R"([{"op":"replace","path":"/symbols/Title/text","value":"hello"}])", "symbol 'Title': text: must be an object, got a string"},
-    {"image key unknown", R"([{"op":"replace","path":"/symbols/Icon/image","value":"logo"}])", "book.json: symbol 'Icon': image: 'logo' is not a key of images"},
-    {"image key missing", R"([{"op":"remove","path":"/symbols/Icon/image"}])", "book.json: symbol 'Icon': image: missing"},
+    {"children on a shape", R"([{"op":"add","path":"/symbols/Box/children","value":[]}])",
+     "book.json: symbol 'Box': children: not used by a shape symbol"},
+    {"frames on a button", R"([{"op":"add","path":"/symbols/Btn/frames","value":2}])",
+     "book.json: symbol 'Btn': frames: not used by a button symbol"},
+    {"shapes on a clip", R"([{"op":"add","path":"/symbols/Main/shapes","value":[]}])",
+     "book.json: symbol 'Main': shapes: not used by a clip symbol"},
+    {"frames 0", R"([{"op":"replace","path":"/symbols/Pager/frames","value":0}])",
+     "book.json: symbol 'Pager': frames: must be 1 or more, got 0"},
+    {"frames as text", R"([{"op":"replace","path":"/symbols/Pager/frames","value":"4"}])",
+     "book.json: symbol 'Pager': frames: must be a whole number, got a string"},
+    {"class a number", R"([{"op":"replace","path":"/symbols/Pager/class","value":3}])",
+     "book.json: symbol 'Pager': class: must be a string, got the number 3"},
+    {"label past the end", R"([{"op":"replace","path":"/symbols/Pager/labels/last","value":5}])",
+     "book.json: symbol 'Pager': labels.last: frame 5 is past the last frame 4"},
+    {"label on frame 0", R"([{"op":"replace","path":"/symbols/Pager/labels/zeta","value":0}])",
+     "book.json: symbol 'Pager': labels.zeta: frame 0 is before the first frame 1"},
+    {"label frame as text", R"([{"op":"replace","path":"/symbols/Pager/labels/zeta","value":"2"}])",
+     "symbol 'Pager': labels.zeta: must be a whole number, got a string"},
+    {"labels an array", R"([{"op":"replace","path":"/symbols/Pager/labels","value":[1]}])",
+     "symbol 'Pager': labels: must be an object, got an array"},
+    {"empty label", R"([{"op":"add","path":"/symbols/Pager/labels/","value":1}])",
+     "symbol 'Pager': labels: a label name must not be empty"},
+    {"children an object", R"([{"op":"replace","path":"/symbols/Pager/children","value":{}}])",
+     "book.json: symbol 'Pager': children: must be an array, got an object"},
+    {"child a number", R"([{"op":"replace","path":"/symbols/Pager/children/2","value":7}])",
+     "symbol 'Pager': children[2]: must be an object, got the number 7"},
+    {"child symbol unknown", R"([{"op":"replace","path":"/symbols/Pager/children/0/symbol","value":"Gone"}])",
+     "book.json: symbol 'Pager': children[0].symbol: unknown symbol 'Gone'"},
+    {"child symbol missing", R"([{"op":"remove","path":"/symbols/Pager/children/0/symbol"}])",
+     "symbol 'Pager': children[0].symbol: missing"},
+    {"child to past the end", R"([{"op":"replace","path":"/symbols/Pager/children/1/to","value":5}])",
+     "book.json: symbol 'Pager': children[1].to: frame 5 is past the last frame 4"},
+    {"child from 0", R"([{"op":"replace","path":"/symbols/Pager/children/1/from","value":0}])",
+     "symbol 'Pager': children[1].from: frame 0 is before the first frame 1"},
+    {"child from after to",
+     R"([{"op":"replace","path":"/symbols/Pager/children/1/from","value":4},{"op":"replace","path":"/symbols/Pager/children/1/to","value":3}])",
+     "symbol 'Pager': children[1]: from 4 is after to 3"},
+    {"button child past its one frame", R"([{"op":"add","path":"/symbols/Btn/children/0/to","value":2}])",
+     "symbol 'Btn': children[0].to: frame 2 is past the last frame 1"},
+    {"child x as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/x","value":"10"}])",
+     "symbol 'Pager': children[1].x: must be a number, got a string"},
+    {"child name a number", R"([{"op":"replace","path":"/symbols/Pager/children/1/name","value":1}])",
+     "symbol 'Pager': children[1].name: must be a string, got the number 1"},
+    {"child alpha above 1", R"([{"op":"replace","path":"/symbols/Pager/children/1/alpha","value":1.5}])",
+     "symbol 'Pager': children[1].alpha: must be between 0 and 1, got 1.5"},
+    {"child visible as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/visible","value":"no"}])",
+     "symbol 'Pager': children[1].visible: must be true or false, got a string"},
+    {"motion key before the span", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/0","value":[1,0,0]}])",
+     "symbol 'Pager': children[1].motion[0]: frame 1 is outside the span 2..4"},
+    {"motion keys not rising", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/1","value":[2,5,5]}])",
+     "children[1].motion[1]: frame 2 is not after the key before it (frame 2)"},
+    {"motion key of two", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/0","value":[2,0]}])",
+     "children[1].motion[0]: must be [frame, x, y], got an array"},
+    {"motion x as text", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/1/1","value":"a"}])",
+     "children[1].motion[1][1]: must be a number, got a string"},
+    {"audio sound unknown", R"([{"op":"replace","path":"/symbols/Pager/audio/0/sound","value":"nope"}])",
+     "book.json: symbol 'Pager': audio[0].sound: unknown sound 'nope'"},
+    {"audio past the end", R"([{"op":"replace","path":"/symbols/Pager/audio/1","value":{"sound":"head","to":9}}])",
+     "symbol 'Pager': audio[1].to: frame 9 is past the last frame 4"},
+    {"audio not a list", R"([{"op":"replace","path":"/symbols/Pager/audio","value":"head"}])",
+     "symbol 'Pager': audio: must be an array, got a string"},
+    {"track kind unknown", R"([{"op":"replace","path":"/symbols/Track/track/kind","value":"music"}])",
+     "book.json: symbol 'Track': track.kind: unknown track kind 'music'"},
+    {"track ends missing", R"([{"op":"remove","path":"/symbols/Track/track/ends"}])",
+     "symbol 'Track': track.ends: missing"},
+    {"track ends not rising", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[5,5]}])",
+     "symbol 'Track': track.ends[1]: end frame 5 is not above the end before it (5)"},
+    {"track ends falling", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[6,5]}])",
+     "symbol 'Track': track.ends[1]: end frame 5 is not above the end before it (6)"},
+    {"track end on frame 1", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[1,5]}])",
+     "symbol 'Track': track.ends[0]: an end frame must be above 1, got 1"},
+    {"track end past the end", R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[5,11]}])",
+     "symbol 'Track': track.ends[1]: frame 11 is past the last frame 10"},
+    {"track end fractional", R"([{"op":"replace","path":"/symbols/Track/track/ends/0","value":4.5}])",
+     "symbol 'Track': track.ends[0]: must be a whole number, got the number 4.5"},
+    {"track forms too few", R"([{"op":"replace","path":"/symbols/Indi/track/forms","value":["plain","stop"]}])",
+     "book.json: symbol 'Indi': track.forms: 2 forms for 3 ends"},
+    {"track form unknown", R"([{"op":"replace","path":"/symbols/Track/track/forms","value":"replay"}])",
+     "symbol 'Track': track.forms: unknown form 'replay'"},
+    {"track form unknown in list", R"([{"op":"replace","path":"/symbols/Indi/track/forms/1","value":"Plain"}])",
+     "symbol 'Indi': track.forms[1]: unknown form 'Plain'"},
+    {"track forms a number", R"([{"op":"replace","path":"/symbols/Track/track/forms","value":3}])",
+     "symbol 'Track': track.forms: must be a form name or an array of them"},
+    {"track forms missing", R"([{"op":"remove","path":"/symbols/Track/track/forms"}])",
+     "symbol 'Track': track.forms: missing"},
+    {"track stop past the end", R"([{"op":"replace","path":"/symbols/Track/track/stops","value":[11]}])",
+     "symbol 'Track': track.stops[0]: frame 11 is past the last frame 10"},
+    {"track flag as text", R"([{"op":"replace","path":"/symbols/Track/track/frame1StopsAllSound","value":"yes"}])",
+     "symbol 'Track': track.frame1StopsAllSound: must be true or false"},
+    {"shape type unknown", R"([{"op":"replace","path":"/symbols/Box/shapes/0/type","value":"circle"}])",
+     "book.json: symbol 'Box': shapes[0].type: unknown shape type 'circle'"},
+    {"polygon with an odd count", R"([{"op":"replace","path":"/symbols/Box/shapes/1/points","value":[0,0,10,0,5]}])",
+     "symbol 'Box': shapes[1].points: 5 numbers; points come in x, y pairs"},
+    {"line with an odd count",
+     R"([{"op":"replace","path":"/symbols/Box/shapes/1","value":{"type":"line","points":[1]}}])",
+     "symbol 'Box': shapes[1].points: 1 numbers; points come in x, y pairs"},
+    {"point as text", R"([{"op":"replace","path":"/symbols/Box/shapes/1/points/3","value":"0"}])",
+     "symbol 'Box': shapes[1].points[3]: must be a number, got a string"},
+    {"colour of five digits", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":"#12345"}])",
+     "symbol 'Box': shapes[0].fill: '#12345' is not a colour (#RRGGBB or #AARRGGBB)"},
+    {"colour by name", R"([{"op":"replace","path":"/symbols/Box/shapes/0/stroke","value":"red"}])",
+     "symbol 'Box': shapes[0].stroke: 'red' is not a colour"},
+    {"colour not hex", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":"#GG0000"}])",
+     "symbol 'Box': shapes[0].fill: '#GG0000' is not a colour"},
+    {"colour as a number", R"([{"op":"replace","path":"/symbols/Box/shapes/0/fill","value":3368601}])",
+     "symbol 'Box': shapes[0].fill: must be a string, got the number 3368601"},
+    {"stroke width negative", R"([{"op":"replace","path":"/symbols/Box/shapes/0/strokeWidth","value":-1}])",
+     "symbol 'Box': shapes[0].strokeWidth: must be 0 or more, got -1"},
+    {"shapes an object", R"([{"op":"replace","path":"/symbols/Box/shapes","value":{}}])",
+     "symbol 'Box': shapes: must be an array, got an object"},
+    {"text font unknown", R"([{"op":"replace","path":"/symbols/Title/text/font","value":"hindi"}])",
+     "book.json: symbol 'Title': text.font: 'hindi' is not a key of fonts"},
+    {"default font missing", R"([{"op":"remove","path":"/fonts/latin"}])",
+     "book.json: symbol 'Plain': text.font: 'latin' is not a key of fonts"},
+    {"text size 0", R"([{"op":"replace","path":"/symbols/Title/text/size","value":0}])",
+     "symbol 'Title': text.size: must be above 0, got 0"},
+    {"text direction unknown", R"([{"op":"replace","path":"/symbols/Title/text/direction","value":"up"}])",
+     "symbol 'Title': text.direction: unknown direction 'up'"},
+    {"text align unknown", R"([{"op":"replace","path":"/symbols/Title/text/align","value":"justify"}])",
+     "symbol 'Title': text.align: unknown alignment 'justify'"},
+    {"text valign unknown", R"([{"op":"add","path":"/symbols/Title/text/valign","value":"bottom"}])",
+     "symbol 'Title': text.valign: unknown vertical alignment 'bottom'"},
+    {"text max chars negative", R"([{"op":"replace","path":"/symbols/Title/text/maxChars","value":-1}])",
+     "symbol 'Title': text.maxChars: must be 0 or more, got -1"},
+    {"text content a number", R"([{"op":"replace","path":"/symbols/Title/text/text","value":5}])",
+     "symbol 'Title': text.text: must be a string, got the number 5"},
+    {"text a string", R"([{"op":"replace","path":"/symbols/Title/text","value":"hello"}])",
+     "symbol 'Title': text: must be an object, got a string"},
+    {"image key unknown", R"([{"op":"replace","path":"/symbols/Icon/image","value":"logo"}])",
+     "book.json: symbol 'Icon': image: 'logo' is not a key of images"},
+    {"image key missing", R"([{"op":"remove","path":"/symbols/Icon/image"}])",
+     "book.json: symbol 'Icon': image: missing"},
     {"sound without file", R"([{"op":"remove","path":"/sounds/head/file"}])", "book.json: sound 'head': file: missing"},
-    {"sound with empty file", R"([{"op":"replace","path":"/sounds/head/file","value":""}])", "book.json: sound 'head': file: must not be empty"},
-    {"sound duration negative", R"([{"op":"replace","path":"/sounds/head/duration","value":-1}])", "book.json: sound 'head': duration: must be 0 or more, got -1"},
-    {"sound duration as text", R"([{"op":"replace","path":"/sounds/head/duration","value":"2"}])", "book.json: sound 'head': duration: must be a number, got a string"},
-    {"sound duration missing", R"([{"op":"remove","path":"/sounds/head/duration"}])", "book.json: sound 'head': duration: missing"},
-    {"sounds a list", R"([{"op":"replace","path":"/sounds","value":[]}])", "book.json: sounds: must be an object, got an array"},
-    {"image width 0", R"([{"op":"replace","path":"/images/icon/width","value":0}])", "book.json: image 'icon': width: must be above 0, got 0"},
-    {"image height missing", R"([{"op":"remove","path":"/images/icon/height"}])", "book.json: image 'icon': height: missing"},
-    {"image file a number", R"([{"op":"replace","path":"/images/icon/file","value":1}])", "book.json: image 'icon': file: must be a string, got the number 1"},
-    {"font file a number", R"([{"op":"replace","path":"/fonts/latin","value":3}])", "book.json: fonts.latin: must be a string, got the number 3"},
+    {"sound with empty file", R"([{"op":"replace","path":"/sounds/head/file","value":""}])",
+     "book.json: sound 'head': file: must not be empty"},
+    {"sound duration negative", R"([{"op":"replace","path":"/sounds/head/duration","value":-1}])",
+     "book.json: sound 'head': duration: must be 0 or more, got -1"},
+    {"sound duration as text", R"([{"op":"replace","path":"/sounds/head/duration","value":"2"}])",
+     "book.json: sound 'head': duration: must be a number, got a string"},
+    {"sound duration missing", R"([{"op":"remove","path":"/sounds/head/duration"}])",
+     "book.json: sound 'head': duration: missing"},
+    {"sounds a list", R"([{"op":"replace","path":"/sounds","value":[]}])",
+     "book.json: sounds: must be an object, got an array"},
+    {"image width 0", R"([{"op":"replace","path":"/images/icon/width","value":0}])",
+     "book.json: image 'icon': width: must be above 0, got 0"},
+    {"image height missing", R"([{"op":"remove","path":"/images/icon/height"}])",
+     "book.json: image 'icon': height: missing"},
+    {"image file a number", R"([{"op":"replace","path":"/images/icon/file","value":1}])",
+     "book.json: image 'icon': file: must be a string, got the number 1"},
+    {"font file a number", R"([{"op":"replace","path":"/fonts/latin","value":3}])",
+     "book.json: fonts.latin: must be a string, got the number 3"},
     {"cycle: a clip in itself", R"([{"op":"add","path":"/symbols/Pager/children/-","value":{"symbol":"Pager"}}])",
      "book.json: symbol 'Pager': children[5].symbol: placing 'Pager' makes a cycle Pager -> Pager"},
     {"cycle: through two clips", R"([{"op":"add","path":"/symbols/Track/children","value":[{"symbol":"Main"}]}])",
      "book.json: symbol 'Track': children[0].symbol: placing 'Main' makes a cycle Main -> Pager -> Track -> Main"},
-    {"cycle: through a button", R"([{"op":"add","path":"/symbols/Btn/children/-","value":{"symbol":"Pager","from":1,"to":1}}])",
+    {"cycle: through a button",
+     R"([{"op":"add","path":"/symbols/Btn/children/-","value":{"symbol":"Pager","from":1,"to":1}}])",
      "makes a cycle Btn -> Pager -> Btn"},
 };
 
@@ -379,14 +471,14 @@ TEST(PackLoader, RefusesEachBadBookNamingTheField) {
 
 TEST(PackLoader, AcceptsEditsAtTheEdgesOfWhatIsAllowed) {
     const char* const good[] = {
-        R"([{"op":"add","path":"/symbols/Pager/children/0/from","value":4}])",             // from == to
-        R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[2,10]}])",             // first and last frame allowed
-        R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[]}])",                 // a track with no ends
+        R"([{"op":"add","path":"/symbols/Pager/children/0/from","value":4}])",      // from == to
+        R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[2,10]}])",  // first and last frame allowed
+        R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[]}])",      // a track with no ends
         R"([{"op":"replace","path":"/sounds/head/duration","value":0}])",
         R"([{"op":"replace","path":"/symbols/Pager/children/1/alpha","value":0}])",
-        R"([{"op":"replace","path":"/fonts/latin","value":"/usr/share/fonts/x.ttf"}])",        // absolute, not checked here
-        R"([{"op":"add","path":"/symbols/Icon/props","value":[1,"two",null]}])",              // props are free JSON
-        R"([{"op":"add","path":"/symbols/Box/shapes/0/future","value":{"any":"thing"}}])",     // unknown fields pass
+        R"([{"op":"replace","path":"/fonts/latin","value":"/usr/share/fonts/x.ttf"}])",  // absolute, not checked here
+        R"([{"op":"add","path":"/symbols/Icon/props","value":[1,"two",null]}])",         // props are free JSON
+        R"([{"op":"add","path":"/symbols/Box/shapes/0/future","value":{"any":"thing"}}])",  // unknown fields pass
     };
     for (const char* patch : good) {
         SCOPED_TRACE(patch);
@@ -430,12 +522,16 @@ TEST(PackLoader, RefusesBrokenTextAndKeysGivenTwice) {
         {make(R"({"a": 1, "a": 2})", R"({"symbol": "S"})"), "book.json: symbol 'M': labels: label 'a' is given twice"},
         {make(many + "\"L39\": 2}", R"({"symbol": "S"})"), "book.json: symbol 'M': labels: label 'L39' is given twice"},
         {make(many + "\"L3\": 2}", R"({"symbol": "S"})"), "book.json: symbol 'M': labels: label 'L3' is given twice"},
-        {make(R"({"a": 1})", R"({"symbol": "S", "x": 1, "x": 2})"), "book.json: symbol 'M': children[1]: key 'x' is given twice"},
-        {make(R"({"a": 1})", R"({"symbol": "S"}], "frames": 3, "x": [)"), "book.json: symbol 'M': key 'frames' is given twice"},
+        {make(R"({"a": 1})", R"({"symbol": "S", "x": 1, "x": 2})"),
+         "book.json: symbol 'M': children[1]: key 'x' is given twice"},
+        {make(R"({"a": 1})", R"({"symbol": "S"}], "frames": 3, "x": [)"),
+         "book.json: symbol 'M': key 'frames' is given twice"},
         {R"({"format": 1, "root": "M", "symbols": {"M": {"kind": "clip"}, "M": {"kind": "clip"}}})",
          "book.json: symbols: symbol 'M' is given twice"},
-        {R"({"format": 1, "format": 1, "root": "M", "symbols": {"M": {"kind": "clip"}}})", "book.json: key 'format' is given twice"},
-        {R"({"format": 1, "sounds": {"s": {"file": "a", "file": "b"}}})", "book.json: sound 's': key 'file' is given twice"},
+        {R"({"format": 1, "format": 1, "root": "M", "symbols": {"M": {"kind": "clip"}}})",
+         "book.json: key 'format' is given twice"},
+        {R"({"format": 1, "sounds": {"s": {"file": "a", "file": "b"}}})",
+         "book.json: sound 's': key 'file' is given twice"},
         {R"({"format": 1, "root": "M", "symbols": {"M": {"kind": "clip", "props": {"a": [{}, {"k": 1, "k": 2}]}}}})",
          "book.json: symbol 'M': props.a[1]: key 'k' is given twice"},
         {R"({"format": 1, "root": "M",)", "book.json: not valid JSON: parse error at line 1, column "},
@@ -512,8 +608,18 @@ TEST(PackLoader, RefusesASoundFileThatIsNoSound) {
         {"empty", "", false},
         {"WAV without a format chunk", wave(data), false},
         {"WAV cut inside its format chunk", wave(kFmt).substr(0, 30), false},
-        {"Ogg holding FLAC", oggPage("\x7f" "FLAC" + std::string(20, '\x01')), false},
-        {"Ogg page that does not begin a stream", [] { std::string p = kVorbisHead; p[5] = 0; return p; }(), false},
+        {"Ogg holding FLAC",
+         oggPage("\x7f"
+                 "FLAC" +
+                 std::string(20, '\x01')),
+         false},
+        {"Ogg page that does not begin a stream",
+         [] {
+             std::string p = kVorbisHead;
+             p[5] = 0;
+             return p;
+         }(),
+         false},
         {"a tag alone", "OggS", false},
     };
     for (const Case& c : cases) {
@@ -527,8 +633,9 @@ TEST(PackLoader, RefusesASoundFileThatIsNoSound) {
             EXPECT_TRUE(c.accepted);
         } catch (const rt::PackError& e) {
             EXPECT_FALSE(c.accepted) << e.what();
-            EXPECT_EQ(std::string(e.what()), "book.json: sound 'head': file: 'audio/head.ogg' is not a WAV, Ogg Vorbis or Ogg Opus sound (" +
-                                                 (dir.path() / "audio/head.ogg").string() + ")");
+            EXPECT_EQ(std::string(e.what()),
+                      "book.json: sound 'head': file: 'audio/head.ogg' is not a WAV, Ogg Vorbis or Ogg Opus sound (" +
+                          (dir.path() / "audio/head.ogg").string() + ")");
         }
     }
 }
@@ -547,15 +654,17 @@ TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
     auto book = [&](const std::map<int, int>& frames, const std::map<int, std::string>& extra) {
         std::string t = R"({"format": 1, "root": "S0000", "sounds": {)";
         for (int i = 0; i < kSounds; ++i)
-            t += (i ? "," : "") + ("\"" + id("snd", i) + "\": {\"file\": \"audio/" + id("snd", i) + ".wav\", \"duration\": 1}");
+            t += (i ? "," : "") +
+                 ("\"" + id("snd", i) + "\": {\"file\": \"audio/" + id("snd", i) + ".wav\", \"duration\": 1}");
         t += R"(}, "symbols": {)";
         for (int i = 0; i < kSymbols; ++i) {
             auto f = frames.find(i);
             auto x = extra.find(i);
-            t += (i ? "," : "") + ("\"" + id("S", i) + "\": {\"kind\": \"clip\", \"frames\": " +
-                                   std::to_string(f == frames.end() ? 2 : f->second) +
-                                   (x == extra.end() ? "" : x->second) +
-                                   (i + 1 < kSymbols ? ", \"children\": [{\"symbol\": \"" + id("S", i + 1) + "\", \"to\": 1}]" : "") + "}");
+            t += (i ? "," : "") +
+                 ("\"" + id("S", i) + "\": {\"kind\": \"clip\", \"frames\": " +
+                  std::to_string(f == frames.end() ? 2 : f->second) + (x == extra.end() ? "" : x->second) +
+                  (i + 1 < kSymbols ? ", \"children\": [{\"symbol\": \"" + id("S", i + 1) + "\", \"to\": 1}]" : "") +
+                  "}");
         }
         return t + "}}";
     };
@@ -566,14 +675,20 @@ TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"two faulty symbols", book({{1500, 0}, {2900, 0}}, {}), "book.json: symbol 'S1500': frames: must be 1 or more, got 0"},
-        {"one late faulty symbol", book({{2900, 0}}, {}), "book.json: symbol 'S2900': frames: must be 1 or more, got 0"},
+        {"two faulty symbols", book({{1500, 0}, {2900, 0}}, {}),
+         "book.json: symbol 'S1500': frames: must be 1 or more, got 0"},
+        {"one late faulty symbol", book({{2900, 0}}, {}),
+         "book.json: symbol 'S2900': frames: must be 1 or more, got 0"},
         {"a key given twice after a faulty symbol", book({{100, 0}}, {{2999, ", \"kind\": \"clip\""}}),
          "book.json: symbol 'S2999': key 'kind' is given twice"},
-        {"a symbol id given twice", [&] {
+        {"a symbol id given twice",
+         [&] {
              std::string t = book({}, {});
-             return t.insert(t.find("\"S2900\": {"), "\"S0100\": {\"kind\": \"clip\", \"frames\": 3, \"children\": [{\"symbol\": \"S0101\"}]}, ");
-         }(), "book.json: symbols: symbol 'S0100' is given twice"},
+             return t.insert(
+                 t.find("\"S2900\": {"),
+                 "\"S0100\": {\"kind\": \"clip\", \"frames\": 3, \"children\": [{\"symbol\": \"S0101\"}]}, ");
+         }(),
+         "book.json: symbols: symbol 'S0100' is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -586,7 +701,9 @@ TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
         std::map<int, std::string> bad;  // sound index -> its bytes ("-" for no file)
         const char* message;
     } files[] = {
-        {"two bad sounds", {{150, "noise"}, {250, "-"}}, "book.json: sound 'snd0150': file: 'audio/snd0150.wav' is not a WAV"},
+        {"two bad sounds",
+         {{150, "noise"}, {250, "-"}},
+         "book.json: sound 'snd0150': file: 'audio/snd0150.wav' is not a WAV"},
         {"a missing sound", {{250, "-"}}, "book.json: sound 'snd0250': file: 'audio/snd0250.wav' not found"},
     };
     for (const Files& f : files) {

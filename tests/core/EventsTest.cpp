@@ -137,7 +137,8 @@ TEST(Timers, FireOnceInDueOrderAndSkipDeadOwners) {
     r.setTimeout(40, [&] { fired.push_back(41); });
     {
         rt::Lifetime gone;
-        r.setTimeout(10, [&] { fired.push_back(-1); }, gone.lifeToken());
+        r.setTimeout(
+            10, [&] { fired.push_back(-1); }, gone.lifeToken());
     }
     r.advance(39);
     EXPECT_TRUE(fired.empty());

@@ -57,9 +57,7 @@ protected:
         t->stage().addChild(loader);
     }
     void TearDown() override { ImageLoader::setDecoder(nullptr); }
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(fs::path(t.pack.dir) / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(fs::path(t.pack.dir) / rel) << text; }
     fixture::TestRuntime t;
     FakeDecoder decoder;
     std::shared_ptr<ImageLoader> loader;
@@ -88,8 +86,8 @@ TEST_F(Loader, ALoadedPictureIsShownAndCompleteComesOnTheNextTick) {
 
 TEST_F(Loader, EveryFailureAddsNothingAndTellsIoError) {
     const std::string absolute = (fs::path(t.pack.dir) / "images/broken.png").string();
-    const std::string cases[] = {"images/missing.png", "images/broken.png", "images/throws.png", absolute,
-                                 "images", ""};
+    const std::string cases[] = {
+        "images/missing.png", "images/broken.png", "images/throws.png", absolute, "images", ""};
     for (const auto& path : cases) {
         SCOPED_TRACE(path);
         heard.events.clear();

@@ -63,7 +63,7 @@ TEST(KineticScroller, ThePressIsHeldUntilTheFingerPassesTheHoldDistance) {
         double y;
     };
     const Case cases[] = {
-        {false, 5, Phase::Holding, 0},   {false, 10, Phase::Holding, 0}, {false, 11, Phase::Dragging, -1},
+        {false, 5, Phase::Holding, 0},     {false, 10, Phase::Holding, 0}, {false, 11, Phase::Dragging, -1},
         {false, 40, Phase::Dragging, -30}, {true, 10, Phase::Holding, 0},  {true, 11, Phase::Dragging, -11},
         {true, 40, Phase::Dragging, -40},
     };

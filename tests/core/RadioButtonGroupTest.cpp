@@ -83,8 +83,8 @@ TEST(RadioButtonGroup, ATapSelectsOneDeselectsTheOthersAndTellsTheChange) {
     EXPECT_EQ(f.rb[2]->currentFrame(), 2);
     f.tapButton(0);
     f.tapButton(0);  // already selected: no change
-    EXPECT_EQ(seen.log, (std::vector<std::string>{"change 30 USD", "tap 30 USD", "change 10 USD", "tap 10 USD",
-                                                  "tap 10 USD"}));
+    EXPECT_EQ(seen.log,
+              (std::vector<std::string>{"change 30 USD", "tap 30 USD", "change 10 USD", "tap 10 USD", "tap 10 USD"}));
     EXPECT_TRUE(f.rb[0]->selected());
     EXPECT_FALSE(f.rb[2]->selected());
     EXPECT_EQ(f.rb[0]->currentFrame(), 2);

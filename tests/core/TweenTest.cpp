@@ -42,10 +42,13 @@ TEST(Ease, CurvesFollowTheirEquations) {
         Ease e;
         double t, v;
     } cases[] = {
-        {Ease::ExponentialOut, 0.1, 0.5},      {Ease::ExponentialOut, 0.5, 1 - 1.0 / 32},
+        {Ease::ExponentialOut, 0.1, 0.5},
+        {Ease::ExponentialOut, 0.5, 1 - 1.0 / 32},
         {Ease::ExponentialOut, 0.9, 1 - 1.0 / 512},
-        {Ease::ElasticIn, 0.1, 1.0 / 512},     {Ease::ElasticIn, 0.5, -1.0 / 64},
-        {Ease::ElasticIn, 0.75, std::sqrt(0.5) / 8}, {Ease::ElasticIn, 0.9, -0.25},
+        {Ease::ElasticIn, 0.1, 1.0 / 512},
+        {Ease::ElasticIn, 0.5, -1.0 / 64},
+        {Ease::ElasticIn, 0.75, std::sqrt(0.5) / 8},
+        {Ease::ElasticIn, 0.9, -0.25},
         {Ease::ElasticIn, 0.95, std::sqrt(0.5) / 2},
     };
     for (auto& c : cases) EXPECT_NEAR(rt::ease(c.e, c.t), c.v, 1e-12) << int(c.e) << " at " << c.t;

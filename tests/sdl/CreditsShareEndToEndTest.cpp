@@ -70,8 +70,10 @@ TEST(CreditsShareEndToEnd, ShareWritesTheExactTextAndAPictureOfThePageUnderTheOv
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::string store = std::string(settings::GOOGLE_PLAY_DETAILS) + "?id=" + settings::ANDROID_ID;
-    std::string text = "Tiravel with Audio - A good app on play store!Tiravel Basic Qurani Qaida for Kids. It is with "
-                       "audio for each words.Get it at " + store + ", Play 'Tiravel with Audio'";
+    std::string text =
+        "Tiravel with Audio - A good app on play store!Tiravel Basic Qurani Qaida for Kids. It is with "
+        "audio for each words.Get it at " +
+        store + ", Play 'Tiravel with Audio'";
     EXPECT_EQ(readFile(dir / "share" / "share-1.txt"), text + "\n" + store + "\n") << r.trace;
 
     SDL_Surface* shared = IMG_Load((dir / "share" / "share-1.png").string().c_str());

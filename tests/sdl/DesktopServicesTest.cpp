@@ -176,7 +176,8 @@ TEST(MailLink, EncodesSubjectAndBody) {
     struct Case {
         std::string to, subject, body, cc, want;
     } cases[] = {
-        {"feedback@example.com", "Tiravel with Audio", "", "", "mailto:feedback@example.com?subject=Tiravel%20with%20Audio&body="},
+        {"feedback@example.com", "Tiravel with Audio", "", "",
+         "mailto:feedback@example.com?subject=Tiravel%20with%20Audio&body="},
         {"a@b.c", "x&y=z?", "line1\nline2", "", "mailto:a@b.c?subject=x%26y%3Dz%3F&body=line1%0Aline2"},
         {"a@b.c", "قاعدہ", "", "c@d.e", "mailto:a@b.c?subject=%D9%82%D8%A7%D8%B9%D8%AF%DB%81&body=&cc=c%40d.e"},
     };
@@ -196,7 +197,10 @@ TEST(Platform, HeadlessRunsTraceLinksAndNeverOpenThem) {
 
     std::vector<std::string> urls;
     SdlPlatform window(trace, {false, "iOS", dir + "/share"});
-    window.setOpener([&](const std::string& u) { urls.push_back(u); return u.find("fail") != std::string::npos ? -1 : 0; });
+    window.setOpener([&](const std::string& u) {
+        urls.push_back(u);
+        return u.find("fail") != std::string::npos ? -1 : 0;
+    });
     window.composeMail("a@b.c", "Hi there", "", "", "", {}, true);
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0], "mailto:a@b.c?subject=Hi%20there&body=");
@@ -205,7 +209,8 @@ TEST(Platform, HeadlessRunsTraceLinksAndNeverOpenThem) {
 
     std::string t = readFile(dir + "/t.txt");
     EXPECT_NE(t.find("link https://example.com/x _blank (headless: not opened)"), std::string::npos) << t;
-    EXPECT_NE(t.find("mail (desktop: a mailto: link) mailto:a@b.c?subject=Hi%20there&body= html"), std::string::npos) << t;
+    EXPECT_NE(t.find("mail (desktop: a mailto: link) mailto:a@b.c?subject=Hi%20there&body= html"), std::string::npos)
+        << t;
     EXPECT_NE(t.find("failed"), std::string::npos) << t;
     fs::remove_all(dir);
 }
@@ -264,14 +269,8 @@ TEST(Rating, AStoredLaunchCountOutOfRangeIsResetOrCapped) {
         const char* stored;
         int after;
     } cases[] = {
-        {"3", 4},
-        {"2147483647", cap},
-        {"9223372036854775807", cap},
-        {"18446744073709551615", cap},
-        {"1e300", 1},
-        {"-5", 1},
-        {"-9223372036854775808", 1},
-        {"\"7\"", 1},
+        {"3", 4},     {"2147483647", cap}, {"9223372036854775807", cap}, {"18446744073709551615", cap},
+        {"1e300", 1}, {"-5", 1},           {"-9223372036854775808", 1},  {"\"7\"", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -310,7 +309,8 @@ TEST(Rating, PromptsAtTheLaunchThresholdThenAfterTheReminderDays) {
     };
     EXPECT_EQ(launch(4), 0u);
     EXPECT_EQ(launch(1), 1u);  // the fifth launch
-    EXPECT_EQ(platform.callsOf("openURL")[0].args[0], "https://play.google.com/store/apps/details?id=com.example.tiravel");
+    EXPECT_EQ(platform.callsOf("openURL")[0].args[0],
+              "https://play.google.com/store/apps/details?id=com.example.tiravel");
     now += 3 * day;
     EXPECT_EQ(launch(3), 1u);  // within the reminder days: no prompt
     now += 5 * day;

@@ -26,9 +26,7 @@ namespace {
 
 class EndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(e2e::programPath())) << "build the tiravel program first";
-    }
+    void SetUp() override { ASSERT_TRUE(fs::exists(e2e::programPath())) << "build the tiravel program first"; }
     void TearDown() override {
         if (HasFailure()) work.keep();
     }
@@ -105,7 +103,8 @@ std::string smallBook(bool beeper) {
            kFonts + R"(,
       "sounds": {"beep": {"file": "audio/beep.wav", "duration": 0.4}},
       "symbols": {
-        "Main": {"kind": "clip", "frames": 1, "children": )" + children + R"(},
+        "Main": {"kind": "clip", "frames": 1, "children": )" +
+           children + R"(},
         "Beeper": {"kind": "clip", "frames": 24, "audio": [{"sound": "beep", "from": 1, "to": 24}]},
         "btn": {"kind": "button", "children": [{"symbol": "btnArt"}]},
         "btnArt": {"kind": "shape", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 200, "h": 100, "fill": "#3366CC", "radius": 20}]},
@@ -193,8 +192,8 @@ TEST_F(EndToEnd, StartScreenOfTheBuiltPack) {
     e2e::Run r = run(pack, "wait 200\nshot start\ntap 375 235\nwait 400\n",
                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}});
     ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* want : {"start root Tiravel", "frame root 2 play", "shots/start.png 750x1334",
-                             "input tap 375 235", "sound play QAIDA_TIRAVEL"})
+    for (const char* want : {"start root Tiravel", "frame root 2 play", "shots/start.png 750x1334", "input tap 375 235",
+                             "sound play QAIDA_TIRAVEL"})
         EXPECT_NE(r.trace.find(want), std::string::npos) << want << "\n" << r.trace;
 
     Shot s(work / "shots" / "start.png");
@@ -214,7 +213,10 @@ TEST_F(EndToEnd, StartScreenOfTheBuiltPack) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 256) == 0) {
         if (Mix_Chunk* c = Mix_LoadWAV((pack / book.sounds.at("QAIDA_TIRAVEL").file).string().c_str())) {
             for (Uint32 i = 0; i + 1 < c->alen; i += 2)
-                if (std::abs(int16_t(c->abuf[i] | (c->abuf[i + 1] << 8))) > 1000) { sourceAudible = true; break; }
+                if (std::abs(int16_t(c->abuf[i] | (c->abuf[i + 1] << 8))) > 1000) {
+                    sourceAudible = true;
+                    break;
+                }
             Mix_FreeChunk(c);
         }
         Mix_CloseAudio();

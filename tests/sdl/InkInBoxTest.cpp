@@ -44,7 +44,7 @@ struct Xf {
 
 // A filled shape a text stands on: a button's face, a band, a pill.
 struct Plate {
-    Box box;     // inside its stroke
+    Box box;  // inside its stroke
     std::string symbol;
 };
 
@@ -156,8 +156,7 @@ private:
 
     // Plates among the placements of `s` that stand on `frame` span [from, to]
     // below child index `upTo`.
-    void platesBelow(const SymbolDef& s, size_t upTo, const Placement& at, const Xf& xf,
-                     std::vector<Plate>& out) {
+    void platesBelow(const SymbolDef& s, size_t upTo, const Placement& at, const Xf& xf, std::vector<Plate>& out) {
         for (size_t i = 0; i < upTo; ++i) {
             const Placement& p = s.children[i];
             if (p.to < at.from || at.to < p.from || !p.visible) continue;
@@ -224,8 +223,8 @@ private:
 
         // Its own box, where the text has one.
         if (d.width > 0 || d.height > 0) {
-            Box own{d.width > 0 ? 0 : ink.box.l, d.height > 0 ? 0 : ink.box.t,
-                    d.width > 0 ? d.width : ink.box.r, d.height > 0 ? d.height : ink.box.b};
+            Box own{d.width > 0 ? 0 : ink.box.l, d.height > 0 ? 0 : ink.box.t, d.width > 0 ? d.width : ink.box.r,
+                    d.height > 0 ? d.height : ink.box.b};
             std::string by = past(inkOnStage, xf.map(own));
             if (!by.empty()) report(t, where, "ink leaves its box at the " + by);
         }

@@ -120,7 +120,8 @@ TEST_F(ProgramControl, SigtermOrSigintEndsAHeadlessRunWithinASecond) {
         EXPECT_NE(r.trace.find("script stopped: signal"), std::string::npos) << r.trace;
         // What the app stored is on disk, whole.
         auto stored = nlohmann::json::parse(readFile(work / "store" / "tiravel_rating.json"), nullptr, false);
-        EXPECT_TRUE(stored.is_object() && stored.contains("launches")) << readFile(work / "store" / "tiravel_rating.json");
+        EXPECT_TRUE(stored.is_object() && stored.contains("launches"))
+            << readFile(work / "store" / "tiravel_rating.json");
     }
 }
 

@@ -182,10 +182,22 @@ TEST(Renderer, FramesDrawOnlyWhatChangedAndMatchAFreshDrawing) {
         {"a card moves by a fraction", [&] { card->x += 7.3; }},
         {"its word changes", [&] { word->setText("اللَّهِ"); }},
         {"the veil fades", [&] { veil->alpha = 0.4; }},
-        {"the scaled picture moves under the veil", [&] { picture->x = 230.6; picture->y = 180; }},
+        {"the scaled picture moves under the veil",
+         [&] {
+             picture->x = 230.6;
+             picture->y = 180;
+         }},
         {"the small plate is hidden", [&] { far->visible = false; }},
-        {"the small plate is back, scaled", [&] { far->visible = true; far->scaleX = 1.7; }},
-        {"the veil goes under the card", [&] { c.stage.removeChild(veil.get()); c.stage.addChildAt(veil, 1); }},
+        {"the small plate is back, scaled",
+         [&] {
+             far->visible = true;
+             far->scaleX = 1.7;
+         }},
+        {"the veil goes under the card",
+         [&] {
+             c.stage.removeChild(veil.get());
+             c.stage.addChildAt(veil, 1);
+         }},
         {"the card leaves", [&] { c.stage.removeChild(card.get()); }},
     };
     for (auto& s : steps) {
@@ -293,8 +305,8 @@ TEST(Renderer, UnusedFontFacesCloseAndOpenAgainTheSame) {
     int differ = 0;
     for (int y = 0; y < c.surface->h; ++y)
         for (int x = 0; x < c.surface->w; ++x)
-            differ += c.at(x, y) != reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
-                                                                      y * copy->pitch)[x];
+            differ += c.at(x, y) !=
+                      reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) + y * copy->pitch)[x];
     SDL_FreeSurface(copy);
     EXPECT_EQ(differ, 0);
 }
@@ -339,8 +351,8 @@ TEST(Renderer, ArtFromItsTextureMatchesArtDrawnInPlace) {
     };
     struct Place {
         double x, y, scale;
-    } places[] = {{10, 10, 1},       {210.5, 10.25, 1},  {410, 10, 1.37},   {10.5, 210.25, 1},
-                  {210, 210, 0.8},   {410.37, 230.91, 1}, {250, 300, 1},    {480.5, 300.25, 1}};
+    } places[] = {{10, 10, 1},     {210.5, 10.25, 1},   {410, 10, 1.37}, {10.5, 210.25, 1},
+                  {210, 210, 0.8}, {410.37, 230.91, 1}, {250, 300, 1},   {480.5, 300.25, 1}};
     Canvas cached(700, 450), direct(700, 450);
     for (auto* c : {&cached, &direct}) {
         for (auto& p : places) {

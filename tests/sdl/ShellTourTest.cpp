@@ -57,24 +57,24 @@ TEST_F(ShellTour, StartScreenToTheBookAndBackAndTheLanguageSurvivesARestart) {
     ASSERT_EQ(tourRun.status, 0) << tourRun.output;
     auto trace = lines(tourRun.trace);
     EXPECT_TRUE(inOrder(trace, {
-                                   "frame root 2 play",                  // the start screen
-                                   "input tap 205 1125",                 // Hindi
-                                   "store write tiravel_free1.json",     // written at once
-                                   "frame root 12 main (goto)",          // play
-                                   "frame root.btnNext ",                // a label clip made now...
-                                   "input tap 67 1260",                  // next
+                                   "frame root 2 play",               // the start screen
+                                   "input tap 205 1125",              // Hindi
+                                   "store write tiravel_free1.json",  // written at once
+                                   "frame root 12 main (goto)",       // play
+                                   "frame root.btnNext ",             // a label clip made now...
+                                   "input tap 67 1260",               // next
                                    "frame root.mcCon 2 _1 (goto)",
-                                   "input tap 67 1260",                  // next
+                                   "input tap 67 1260",  // next
                                    "frame root.mcCon 3 _1_2 (goto)",
-                                   "input drag 200 700 450 710 200",     // swipe right: forward
+                                   "input drag 200 700 450 710 200",  // swipe right: forward
                                    "frame root.mcCon 4 (goto)",
-                                   "input drag 450 700 200 705 200",     // swipe left: back
+                                   "input drag 450 700 200 705 200",  // swipe left: back
                                    "frame root.mcCon 3 _1_2 (goto)",
-                                   "input tap 683 1260",                 // prev
+                                   "input tap 683 1260",  // prev
                                    "frame root.mcCon 2 _1 (goto)",
-                                   "input tap 560 1260",                 // back: page 1
+                                   "input tap 560 1260",  // back: page 1
                                    "frame root.mcCon 1 (goto)",
-                                   "input tap 560 1260",                 // back: the start screen
+                                   "input tap 560 1260",  // back: the start screen
                                    "frame root 2 play (goto)",
                                }));
     for (auto& l : trace)

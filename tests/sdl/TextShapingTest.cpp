@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 #include <hb.h>
 
-
 #include "core/DisplayObject.h"
 #include "sdl/TextEngine.h"
 
@@ -105,11 +104,9 @@ TEST_F(Shaping, UrduAndHindiJoinAndFormConjuncts) {
         bool rtl;
         const char* text;
     } cases[] = {
-        {"urdu", "Arab", true, "قاعدہ"},
-        {"urdu", "Arab", true, "بچوں"},
-        {"hindi", "Deva", false, "क्ष"},       // ka virama ssa: one conjunct
-        {"hindi", "Deva", false, "श्रद्धा"},
-        {"arabic", "Arab", true, "الرَّحْمَٰنِ"},
+        {"urdu", "Arab", true, "قاعدہ"},   {"urdu", "Arab", true, "بچوں"},
+        {"hindi", "Deva", false, "क्ष"},  // ka virama ssa: one conjunct
+        {"hindi", "Deva", false, "श्रद्धा"}, {"arabic", "Arab", true, "الرَّحْمَٰنِ"},
     };
     for (auto& c : cases) {
         TTF_Font* f = engine.font(c.font, 56, c.script);
@@ -237,7 +234,9 @@ TEST_F(Shaping, SignOfTheVerseIsShapedWithItsNumberAsOneCluster) {
     TTF_Font* ttf = engine.font("arabic", 64, "Arab");
     ASSERT_NE(ttf, nullptr);
     int signAlone = TextEngine::runWidth(ttf, "\u06DD", true, "Arab");
-    for (const char* text : {"قُلۡ هُوَ ٱللَّهُ أَحَدٌ ۝١", "وَإِيَّـٰيَ فَٱتَّقُونِ ۝٤١", "ٱلۡعَٰلَمِينَ ۝٢٨٦"}) {
+    for (const char* text :
+         {"قُلۡ هُوَ ٱللَّهُ أَحَدٌ ۝١", "وَإِيَّـٰيَ فَٱتَّقُونِ ۝٤١",
+          "ٱلۡعَٰلَمِينَ ۝٢٨٦"}) {
         bool rtl = false;
         auto runs = rt::sdl::itemize(toU32(text), TextDirection::Auto, rtl);
         const rt::sdl::TextRun* sign = nullptr;

@@ -66,8 +66,8 @@ public:
         s.labels[l] = frame;
         if (!s.frameLabels.count(frame)) s.frameLabels[frame] = l;
     }
-    static rt::Placement& place(rt::SymbolDef& parent, const std::string& symbol, const std::string& name,
-                                int from = 1, int to = -1, double x = 0, double y = 0) {
+    static rt::Placement& place(rt::SymbolDef& parent, const std::string& symbol, const std::string& name, int from = 1,
+                                int to = -1, double x = 0, double y = 0) {
         rt::Placement p;
         p.symbol = symbol;
         p.name = name;
@@ -89,9 +89,7 @@ public:
 // A runtime over a pack, with fakes. Keep the pack alive as long as the runtime.
 class TestRuntime {
 public:
-    explicit TestRuntime(rt::Pack p, const std::string& tag = "rt") : pack(std::move(p)) {
-        storeDir = tempDir(tag);
-    }
+    explicit TestRuntime(rt::Pack p, const std::string& tag = "rt") : pack(std::move(p)) { storeDir = tempDir(tag); }
     ~TestRuntime() {
         runtime.reset();
         std::error_code ec;

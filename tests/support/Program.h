@@ -102,9 +102,11 @@ struct Run {
 inline Run runHeadless(const Options& o) {
     std::vector<std::string> args = {o.program.string(), "--content", o.content.string()};
     if (o.headless) args.insert(args.end(), {"--headless", o.script.string()});
-    const std::pair<const char*, const fs::path*> optional[] = {
-        {"--trace", &o.trace}, {"--store", &o.store},   {"--shots", &o.shots},
-        {"--share", &o.share}, {"--audio-out", &o.audioOut}};
+    const std::pair<const char*, const fs::path*> optional[] = {{"--trace", &o.trace},
+                                                                {"--store", &o.store},
+                                                                {"--shots", &o.shots},
+                                                                {"--share", &o.share},
+                                                                {"--audio-out", &o.audioOut}};
     for (auto& [flag, path] : optional)
         if (!path->empty()) args.insert(args.end(), {flag, path->string()});
     args.insert(args.end(), o.extra.begin(), o.extra.end());

@@ -29,17 +29,15 @@ const std::array<LinkClip::Kind, 6> kKinds = {{
          return LinkOpener::withQuery(Constants::YOUTUBE_CHANNEL, "view_as=subscriber&sub_confirmation=1");
      }},
     // The maker's page of Quran-part apps.
-    {"paraApps", "btnParaApps", LinkClip::Shown::NotOnIOS,
-     [](const std::string&) { return Constants::strParaApps; }},
+    {"paraApps", "btnParaApps", LinkClip::Shown::NotOnIOS, [](const std::string&) { return Constants::strParaApps; }},
     // The exit button (platforms whose apps cannot quit do not show it).
     {"CloseClip", "", LinkClip::Shown::NotOnIOS, nullptr},
 }};
 
 [[maybe_unused]] const bool kLinksRegistered = [] {
     for (const auto& k : kKinds)
-        app::AppClasses::addFactory(k.className, [&k](const rt::ClipInit& init) {
-            return std::make_shared<LinkClip>(init, k);
-        });
+        app::AppClasses::addFactory(k.className,
+                                    [&k](const rt::ClipInit& init) { return std::make_shared<LinkClip>(init, k); });
     return true;
 }();
 
@@ -66,10 +64,8 @@ void LinkClip::frame1() {
     if (kind_.link) link_ = kind_.link(platform);
     rt::DisplayObject* target = *kind_.button ? getChildByName(kind_.button) : this;
     if (!target) return;
-    if (kind_.link)
-        target->addEventListener(rt::EventType::TAP, this, &LinkClip::tapHandler);
-    else
-        target->addEventListener(rt::EventType::TAP, this, &LinkClip::closeHnadler);
+    if (kind_.link) target->addEventListener(rt::EventType::TAP, this, &LinkClip::tapHandler);
+    else target->addEventListener(rt::EventType::TAP, this, &LinkClip::closeHnadler);
 }
 
 void LinkClip::tapHandler(rt::Event&) { LinkOpener::open(link_, "_blank"); }

@@ -40,7 +40,8 @@ BookPager::~BookPager() {
 
 void BookPager::startScrollTimer() {
     if (!rt::Runtime::hasCurrent()) return;
-    rt::Runtime::current().setTimeout(kScrollDelayMs, [this] { setClipScroll(); }, lifeToken());
+    rt::Runtime::current().setTimeout(
+        kScrollDelayMs, [this] { setClipScroll(); }, lifeToken());
 }
 
 void BookPager::needHeadingsBeside(int page) {

@@ -49,9 +49,7 @@ void mcBookMe::start() {
     listenForTap(listChild("btnAddBookMark"), this, &mcBookMe::addBookmarkHandler);
 }
 
-rt::MovieClip* mcBookMe::parentRef() const {
-    return dynamic_cast<rt::MovieClip*>(parentRef_.lock().get());
-}
+rt::MovieClip* mcBookMe::parentRef() const { return dynamic_cast<rt::MovieClip*>(parentRef_.lock().get()); }
 
 rt::MovieClip* mcBookMe::ribbon() const { return child<rt::MovieClip>("mcBookMark"); }
 rt::MovieClip* mcBookMe::listWindow() const { return child<rt::MovieClip>("mcWinBookList"); }
@@ -138,8 +136,7 @@ void mcBookMe::enterFrameHnadler(rt::Event&) {
     if (page == frameNumber) return;
     frameNumber = page;
     const bool marked = isMarked(page);
-    if ((!marked && ribbonRestsOn(mcBookMark::kRed)) || (marked && ribbonRestsOn(mcBookMark::kGray)))
-        ribbon()->play();
+    if ((!marked && ribbonRestsOn(mcBookMark::kRed)) || (marked && ribbonRestsOn(mcBookMark::kGray))) ribbon()->play();
 }
 
 void mcBookMe::clickHandler(rt::Event&) {

@@ -11,7 +11,8 @@ mcPageDialog::mcPageDialog(const rt::ClipInit& init) : MovieClip(init) {
     addFrameScript(1, [this] {
         visible = false;
         if (rt::Runtime::hasCurrent())
-            rt::Runtime::current().setTimeout(kWiringDelayMs, [this] { delayCall(); }, lifeToken());
+            rt::Runtime::current().setTimeout(
+                kWiringDelayMs, [this] { delayCall(); }, lifeToken());
     });
 }
 

@@ -24,9 +24,7 @@ void LessonPage::touchPointInput() {
     if (rt::Runtime::hasCurrent()) rt::Runtime::current().platform().setTouchPointInput();
 }
 
-rt::MovieClip* LessonPage::parentClip(rt::DisplayObject& page) {
-    return dynamic_cast<rt::MovieClip*>(page.parent());
-}
+rt::MovieClip* LessonPage::parentClip(rt::DisplayObject& page) { return dynamic_cast<rt::MovieClip*>(page.parent()); }
 
 std::string LessonPage::segmentLabel(const std::string& instanceName) {
     std::string n = instanceName;
@@ -81,14 +79,55 @@ TIRAVEL_REGISTER(LessonPage);
 // The ordinary pages of the book: each is this class, its switches in props.
 namespace {
 constexpr std::array kPageClasses = {
-    "mcNukteExcercise", "mcZabarzairkipahchaan", "mcZabarwale", "m9zabarwaleRandom", "mcSalamaa",
-    "mcZairClip", "mcRandmZairWale", "mcPaishClips", "mPaishRandom", "mcHurufeMadda", "mcAbIbUb",
-    "tanween_ki_pahchaan", "mcOnly_two_zabar", "mcAnAnClip", "do_zair_clip", "mcQamarun",
-    "khada_zabar_clip", "khada_zair_clip", "khada_zair2", "khada_zair3", "m17", "ulta_pais_clip",
-    "ulta_pais1", "mcHurufeLeen", "falaismuhu", "mc_aabaaa", "mc_abbaaa", "alhamdo_mc", "mc_MUNWAN",
-    "naaaaaaa", "mc_khabirumbasirum", "mc_fattaqoon", "mcmajreeha", "MAJREEEHA", "MAJREEEHA2",
-    "mcKilabin", "RASUL99_1", "azan_mc", "azan_mc2", "namaz1_mc", "namaz4_mc", "namaz5_mc",
-    "namaz6_mc", "namaz12_mc", "namaz16_mc", "roza_mc", "taraweeh_mc", "zanazah1_mc", "zanazah2_mc",
+    "mcNukteExcercise",
+    "mcZabarzairkipahchaan",
+    "mcZabarwale",
+    "m9zabarwaleRandom",
+    "mcSalamaa",
+    "mcZairClip",
+    "mcRandmZairWale",
+    "mcPaishClips",
+    "mPaishRandom",
+    "mcHurufeMadda",
+    "mcAbIbUb",
+    "tanween_ki_pahchaan",
+    "mcOnly_two_zabar",
+    "mcAnAnClip",
+    "do_zair_clip",
+    "mcQamarun",
+    "khada_zabar_clip",
+    "khada_zair_clip",
+    "khada_zair2",
+    "khada_zair3",
+    "m17",
+    "ulta_pais_clip",
+    "ulta_pais1",
+    "mcHurufeLeen",
+    "falaismuhu",
+    "mc_aabaaa",
+    "mc_abbaaa",
+    "alhamdo_mc",
+    "mc_MUNWAN",
+    "naaaaaaa",
+    "mc_khabirumbasirum",
+    "mc_fattaqoon",
+    "mcmajreeha",
+    "MAJREEEHA",
+    "MAJREEEHA2",
+    "mcKilabin",
+    "RASUL99_1",
+    "azan_mc",
+    "azan_mc2",
+    "namaz1_mc",
+    "namaz4_mc",
+    "namaz5_mc",
+    "namaz6_mc",
+    "namaz12_mc",
+    "namaz16_mc",
+    "roza_mc",
+    "taraweeh_mc",
+    "zanazah1_mc",
+    "zanazah2_mc",
     "zanazah22_mc",
 };
 [[maybe_unused]] const bool kPagesRegistered = [] {

@@ -36,8 +36,8 @@ public:
     std::optional<std::string> heading;
     bool headingFirst = false;
 
-    rt::MovieClip* parents = nullptr;       // the pager, set on every showing
-    std::shared_ptr<rt::Sound> muskSound;   // the heading made on this showing
+    rt::MovieClip* parents = nullptr;      // the pager, set on every showing
+    std::shared_ptr<rt::Sound> muskSound;  // the heading made on this showing
 
     // --- shared by the lesson pages
     // "_" followed by the instance name with its first "btn" removed: btn07

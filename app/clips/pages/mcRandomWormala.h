@@ -27,8 +27,8 @@ public:
     void clickHandler(rt::Event& e);
     void playMuskHandler(rt::Event& e);
 
-    std::vector<int> allIndexDummy;                 // numbers not yet dealt
-    std::weak_ptr<rt::DisplayObject> mcSound;       // the main screen's mcAlifBaTaSnd
+    std::vector<int> allIndexDummy;            // numbers not yet dealt
+    std::weak_ptr<rt::DisplayObject> mcSound;  // the main screen's mcAlifBaTaSnd
     std::shared_ptr<rt::Sound> muskSound;
 
 private:

@@ -22,7 +22,7 @@ public:
     int pagerDiff() const;
 
     rt::MovieClip* parents = nullptr;
-    std::shared_ptr<rt::Sound> muf;   // the heading made on this showing
+    std::shared_ptr<rt::Sound> muf;  // the heading made on this showing
 
 private:
     void frame1();

@@ -35,9 +35,7 @@ void RecitationTrack::segmentEnd(rt::EndForm form) {
     stop();
     if (form == rt::EndForm::StopOnly || !Tiravel::LOOPING) return;
     switch (form) {
-    case rt::EndForm::StopAllReplay:
-        Tiravel::stopAllSound();
-        break;
+    case rt::EndForm::StopAllReplay: Tiravel::stopAllSound(); break;
     case rt::EndForm::AlphabetReplay:
         Tiravel::stopAllSound();
         if (pagerOnGamePage()) return;
@@ -46,8 +44,7 @@ void RecitationTrack::segmentEnd(rt::EndForm form) {
         if (pagerOnGamePage()) return;
         break;
     case rt::EndForm::PlainReplay:
-    case rt::EndForm::StopOnly:
-        break;
+    case rt::EndForm::StopOnly: break;
     }
     // Read anew: the label last started anywhere in the app. A missing label
     // leaves the track where it stands; the runtime writes the debug line.
