@@ -18,12 +18,10 @@ MovieClip::MovieClip(const ClipInit& init) : library_(init.library) {
         audio_.resize(symbol_->audio.size());
         placed_.assign(symbol_->children.size(), false);
         placedChild_.resize(symbol_->children.size());
+        std::vector<std::string> sounds;
         for (const AudioSpan& a : symbol_->audio)
-            if (std::find(needs_.begin(), needs_.end(), a.sound) == needs_.end()) needs_.push_back(a.sound);
-        if (!needs_.empty() && Runtime::hasCurrent()) {
-            needDevice_ = &Runtime::current().audio();
-            needDevice_->need(needs_);
-        }
+            if (std::find(sounds.begin(), sounds.end(), a.sound) == sounds.end()) sounds.push_back(a.sound);
+        if (!sounds.empty()) needs_.hold(std::move(sounds));
     }
     // The frame-1 children exist from construction on, so that a class's
     // constructor finds them; their scripts wait for initialize().
@@ -35,10 +33,6 @@ MovieClip::MovieClip(const ClipInit& init) : library_(init.library) {
 MovieClip::~MovieClip() {
     for (auto& a : audio_)
         if (a.channel) a.channel->stop();
-    // The device is told only while the runtime that made this clip still
-    // stands with it (a test may keep a clip past its runtime).
-    if (needDevice_ && Runtime::hasCurrent() && &Runtime::current().audio() == needDevice_)
-        needDevice_->release(needs_);
 }
 
 std::optional<std::string> MovieClip::currentLabel() const {

@@ -94,8 +94,7 @@ private:
     };
     std::vector<AudioState> audio_;
     // The timeline's sounds, asked for from the device while this clip lives.
-    std::vector<std::string> needs_;
-    AudioDevice* needDevice_ = nullptr;
+    NeededSounds needs_;
     // Per placement: whether its span has made a child that is still owed to
     // the timeline. A child that code removed stays gone until the span is left.
     std::vector<bool> placed_;

@@ -12,6 +12,23 @@ void SoundChannel::stop() {
     if (device_ && id_ >= 0) device_->stop(id_);
 }
 
+static bool stillCurrent(AudioDevice* device) {
+    return device && Runtime::hasCurrent() && &Runtime::current().audio() == device;
+}
+
+NeededSounds::~NeededSounds() {
+    if (stillCurrent(device_)) device_->release(sounds_);
+}
+
+void NeededSounds::hold(std::vector<std::string> sounds) {
+    if (!Runtime::hasCurrent()) return;
+    AudioDevice& device = Runtime::current().audio();
+    if (!sounds.empty()) device.need(sounds);
+    if (stillCurrent(device_)) device_->release(sounds_);
+    device_ = &device;
+    sounds_ = std::move(sounds);
+}
+
 bool SoundChannel::playing() const { return !stopped_ && device_ && id_ >= 0 && device_->isPlaying(id_); }
 
 ChannelPtr Sound::play(double startSeconds) const {

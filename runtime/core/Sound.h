@@ -25,6 +25,24 @@ public:
     virtual void release(const std::vector<std::string>& sounds) { (void)sounds; }
 };
 
+// Sounds asked for from the current runtime's audio device and let go again:
+// `hold` asks for the new set before it lets the old one go (so a sound in
+// both stays ready), and the holder lets its set go when it is dropped. The
+// device is told only while the runtime that was asked still stands with it
+// (a test may keep a holder past its runtime).
+class NeededSounds {
+public:
+    NeededSounds() = default;
+    NeededSounds(const NeededSounds&) = delete;
+    NeededSounds& operator=(const NeededSounds&) = delete;
+    ~NeededSounds();
+    void hold(std::vector<std::string> sounds);
+
+private:
+    AudioDevice* device_ = nullptr;
+    std::vector<std::string> sounds_;
+};
+
 class SoundChannel {
 public:
     SoundChannel(AudioDevice* device, int id, std::string sound) : device_(device), id_(id), sound_(std::move(sound)) {}

@@ -32,8 +32,6 @@ BookPager::BookPager(const rt::ClipInit& init) : MovieClip(init) {
 }
 
 BookPager::~BookPager() {
-    if (headingDevice_ && rt::Runtime::hasCurrent() && &rt::Runtime::current().audio() == headingDevice_)
-        headingDevice_->release(neighbourHeadings_);
     if (listeningForRelease_ && rt::Runtime::hasCurrent())
         rt::Runtime::current().stage().removeEventListener(rt::EventType::POINTER_UP, this, &BookPager::onTouchUp);
 }
@@ -59,13 +57,7 @@ void BookPager::needHeadingsBeside(int page) {
                 std::string name = it->get<std::string>();
                 if (std::find(headings.begin(), headings.end(), name) == headings.end()) headings.push_back(name);
             }
-    // Asked for before the old ones are let go, so that a heading still beside
-    // stays decoded.
-    rt::AudioDevice& device = rt.audio();
-    device.need(headings);
-    if (headingDevice_ == &device) device.release(neighbourHeadings_);
-    headingDevice_ = &device;
-    neighbourHeadings_ = std::move(headings);
+    neighbourHeadings_.hold(std::move(headings));
 }
 
 void BookPager::arrive() {

@@ -74,6 +74,5 @@ private:
     void startScrollTimer();
     void needHeadingsBeside(int page);
     bool listeningForRelease_ = false;
-    std::vector<std::string> neighbourHeadings_;
-    rt::AudioDevice* headingDevice_ = nullptr;
+    rt::NeededSounds neighbourHeadings_;
 };
