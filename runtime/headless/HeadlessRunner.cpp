@@ -94,9 +94,7 @@ bool HeadlessRunner::shot(const std::string& file) {
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
     // A screenshot shows every text, however new.
-    host_.renderer().setTextBudgetMs(-1);
-    host_.drawFrame();
-    host_.renderer().setTextBudgetMs(sdl::Host::kTextBudgetMs);
+    host_.drawFrameWithEveryText();
     auto b = host_.screenshot();
     bool ok = b && sdl::savePng(*b, p.string());
     host_.trace().line("shot " + p.string() + " " +

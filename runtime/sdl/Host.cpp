@@ -218,9 +218,7 @@ Runtime& Host::start(const ClassRegistry& registry) {
     if (!runtime_->startRoot()) throw std::runtime_error("the root symbol '" + pack_.root + "' cannot be built");
     afterTick();
     // The first frame shows every text of the start screen.
-    renderer_->setTextBudgetMs(-1);
-    drawFrame();
-    renderer_->setTextBudgetMs(kTextBudgetMs);
+    drawFrameWithEveryText();
     trace_.line("first frame drawn");
     return *runtime_;
 }
@@ -229,6 +227,12 @@ ShowAll Host::mapping() const {
     int w = canvasWidth(), h = canvasHeight();
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     return ShowAll(canvasWidth(), canvasHeight(), w, h);
+}
+
+void Host::drawFrameWithEveryText() {
+    renderer_->setTextBudgetMs(-1);
+    drawFrame();
+    renderer_->setTextBudgetMs(kTextBudgetMs);
 }
 
 void Host::drawFrame() {

@@ -69,6 +69,9 @@ public:
 
     // Draws the stage into the screen (the canvas texture in a window).
     void drawFrame();
+    // The same, with every text set however new (no time budget): the first
+    // frame and screenshots.
+    void drawFrameWithEveryText();
     // The canvas as last drawn, canvas-sized.
     std::shared_ptr<BitmapData> screenshot();
     // After a tick: traces ended sounds.
