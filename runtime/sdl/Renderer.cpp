@@ -873,6 +873,7 @@ void Renderer::endFrame() {
     // Art not met in the frame that ended goes, the least recently used
     // first, while the textures take more than their budget; art met once
     // and not again goes after a while.
+    const bool over = artBytes_ > artBudget_;
     std::vector<std::pair<uint64_t, std::pair<uint64_t, size_t>>> old;
     for (auto it = art_.begin(); it != art_.end();) {
         auto& bucket = it->second;
@@ -881,12 +882,13 @@ void Renderer::endFrame() {
                 bucket.erase(bucket.begin() + long(i));
                 continue;
             }
-            if (bucket[i].texture && bucket[i].lastUse < ended) old.push_back({bucket[i].lastUse, {it->first, i}});
+            if (over && bucket[i].texture && bucket[i].lastUse < ended)
+                old.push_back({bucket[i].lastUse, {it->first, i}});
             ++i;
         }
         it = bucket.empty() ? art_.erase(it) : std::next(it);
     }
-    if (artBytes_ > artBudget_) {
+    if (over) {
         std::sort(old.begin(), old.end());
         std::vector<std::pair<uint64_t, size_t>> drop;
         size_t bytes = artBytes_;
