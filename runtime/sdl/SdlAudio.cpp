@@ -184,6 +184,7 @@ void SdlAudio::take(Decoded d) {
     e.lastUse = ++useClock_;
     held_ += e.bytes;
     heldPeak_ = std::max(heldPeak_, held_);
+    trimDue_ = true;
 }
 
 void SdlAudio::collect() {
@@ -300,6 +301,7 @@ void SdlAudio::unload(const std::string& sound, Entry& e) {
 // allowance, the least recently played first; then, while more than the
 // budget is held, of any silent sound.
 void SdlAudio::trim() {
+    trimDue_ = false;
     std::vector<std::pair<uint64_t, std::string>> idle;
     size_t idleBytes = 0;
     for (auto& [name, e] : sounds_) {
@@ -507,6 +509,7 @@ int SdlAudio::play(const std::string& sound, double offset) {
     int token = next_++;
     if (size_t(ch) < channelToken_.size()) channelToken_[size_t(ch)] = token;
     live_[token] = {ch, sound, clock_ ? clock_() : 0.0, remaining, false, false};
+    trimDue_ = true;
     if (held_ > budget_) trim();
     line("sound play " + sound + " channel " + std::to_string(token) + " offset " + fmt(offset));
     if (live_.size() > 256)
@@ -542,6 +545,7 @@ void SdlAudio::stop(int channel) {
         channelToken_[size_t(l.channel)] = 0;
     }
     l.stopped = true;
+    trimDue_ = true;
     line("sound stop " + l.sound + " channel " + std::to_string(channel) + (wasPlaying ? "" : " (had ended)"));
 }
 
@@ -555,6 +559,7 @@ void SdlAudio::stopAll() {
     }
     if (open_) haltAll();
     for (auto& t : channelToken_) t = 0;
+    trimDue_ = true;
     line("sound stopAll (" + std::to_string(n) + " playing)");
 }
 
@@ -564,11 +569,12 @@ void SdlAudio::poll() {
         if (l.stopped || l.ended) continue;
         if (!endedNow(token)) continue;
         l.ended = true;
+        trimDue_ = true;
         line("sound end " + l.sound + " channel " + std::to_string(token));
     }
     if (!open_) return;
     collect();
-    trim();
+    if (trimDue_) trim();
 }
 
 void SdlAudio::reclaim() {

@@ -163,6 +163,9 @@ private:
 
     std::unordered_map<std::string, Entry> sounds_;
     size_t held_ = 0, heldPeak_ = 0, pendingBytes_ = 0;
+    // Whether what trim() decides on may have changed since it last ran (a
+    // sound came in, started, stopped or ended): the tick's poll trims only then.
+    bool trimDue_ = true;
     size_t budget_ = 48u << 20, idle_ = 1u << 20;
     uint64_t useClock_ = 0;
 
