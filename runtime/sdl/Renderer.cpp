@@ -927,12 +927,19 @@ std::shared_ptr<BitmapData> readPixels(SDL_Renderer* renderer, int w, int h) {
 
 bool savePng(const BitmapData& bitmap, const std::string& path) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned*>(bitmap.pixels.data()), bitmap.width,
-                                                        bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return savePng(bitmap, SDL_RWFromFile(path.c_str(), "wb"));
+}
+
+bool savePng(const BitmapData& bitmap, SDL_RWops* out) {
+    if (!out) return false;
+    SDL_Surface* s = bitmap.width > 0 && bitmap.height > 0
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned*>(bitmap.pixels.data()), bitmap.width,
+                                                              bitmap.height, 32, bitmap.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+    bool ok = s && IMG_SavePNG_RW(s, out, 0) == 0;
+    if (s) SDL_FreeSurface(s);
+    return SDL_RWclose(out) == 0 && ok;
 }
 
 std::shared_ptr<BitmapData> SdlSnapshotRenderer::draw(DisplayObject& source, int w, int h, Color background) {

@@ -23,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_RWops;
 
 namespace rt::sdl {
 
@@ -146,6 +147,8 @@ private:
 std::shared_ptr<BitmapData> readPixels(SDL_Renderer* renderer, int w, int h);
 // Writes a bitmap as PNG; false on failure.
 bool savePng(const BitmapData& bitmap, const std::string& path);
+// The same into a stream, which it closes (null: false).
+bool savePng(const BitmapData& bitmap, SDL_RWops* out);
 
 // Snapshots through the renderer: an offscreen target, filled, drawn, read.
 class SdlSnapshotRenderer : public SnapshotRenderer {

@@ -101,14 +101,7 @@ bool writePng(int fd, const BitmapData& bitmap) {
         std::fclose(f);
         return false;
     }
-    SDL_Surface* s = bitmap.width > 0 && bitmap.height > 0
-                         ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned*>(bitmap.pixels.data()), bitmap.width,
-                                                              bitmap.height, 32, bitmap.width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888)
-                         : nullptr;
-    bool ok = s && IMG_SavePNG_RW(s, rw, 0) == 0;
-    if (s) SDL_FreeSurface(s);
-    return SDL_RWclose(rw) == 0 && ok;
+    return savePng(bitmap, rw);
 }
 
 }  // namespace
