@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 namespace rt::headless {
 
 namespace {
-std::string num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-}
 unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -210,7 +205,7 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
         if (!perform(c)) rc = kExitOutputLost;
     }
     if (!finishOutputs()) rc = kExitOutputLost;
-    std::string ticks = num(double(host_.runtime().tickCount()));
+    std::string ticks = std::to_string(host_.runtime().tickCount());
     if (int sig = stopSignal()) {
         host_.trace().line(std::string("script stopped: signal ") +
                            (sig == SIGINT    ? "SIGINT"
