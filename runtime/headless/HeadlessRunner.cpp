@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 namespace rt::headless {
 
 namespace {
-std::string num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-}
 unsigned keyCodeFor(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -177,10 +172,10 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
                            (sig == SIGINT    ? "SIGINT"
                             : sig == SIGTERM ? "SIGTERM"
                                              : std::to_string(sig)) +
-                           " (" + num(double(rt.tickCount())) + " ticks)");
+                           " (" + std::to_string(rt.tickCount()) + " ticks)");
         return 128 + sig;
     }
-    host_.trace().line("end of script (" + num(double(rt.tickCount())) + " ticks)");
+    host_.trace().line("end of script (" + std::to_string(rt.tickCount()) + " ticks)");
     return rc;
 }
 

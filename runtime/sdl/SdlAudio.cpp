@@ -309,7 +309,7 @@ void SdlAudio::trim() {
         if (e.state == Entry::Queued) {
             // Asked for ahead and no longer needed: take it off the queue.
             std::lock_guard<std::mutex> lk(mutex_);
-            auto q = std::find_if(queue_.begin(), queue_.end(), [&](auto& j) { return j.first == name; });
+            auto q = std::find_if(queue_.begin(), queue_.end(), [&n = name](auto& j) { return j.first == n; });
             if (q != queue_.end()) {
                 queue_.erase(q);
                 e.state = Entry::Unloaded;

@@ -55,14 +55,7 @@ protected:
         if (HasFailure()) work.keep();
     }
     e2e::Options options(const fs::path& content, const std::string& script) {
-        writeFile(work / "script.txt", script);
-        e2e::Options o;
-        o.content = content;
-        o.script = work / "script.txt";
-        o.trace = work / "trace.txt";
-        o.store = work / "store";
-        o.shots = work / "shots";
-        return o;
+        return e2e::scriptedRun(work, content, script);
     }
     e2e::ScratchDir work{"control"};
 };
@@ -77,8 +70,8 @@ TEST_F(ProgramControl, RefusesBadOptionsAndScriptNumbersBeforeStarting) {
         bool folderAsScript;
         std::vector<std::string> says;
     } cases[] = {
-        {"wait 10\ntap 3000000000 5\n", {}, false, {"script.txt:2", "outside -100000..100000"}},
-        {"wait 1e15\n", {}, false, {"script.txt:1", "beyond a day"}},
+        {"wait 10\ntap 3000000000 5\n", {}, false, {"run.script:2", "outside -100000..100000"}},
+        {"wait 1e15\n", {}, false, {"run.script:1", "beyond a day"}},
         {"wait 10\n", {"--window", "100x100junk"}, false, {"--window", "100x100junk"}},
         {"wait 10\n", {"--window", "100x"}, false, {"--window"}},
         {"", {}, true, {"is a folder"}},
