@@ -117,6 +117,7 @@ bool Host::startSdl(std::string& error) {
 bool Host::openTrace(std::string& error) {
     if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
         error = "cannot write the trace file " + options_.tracePath;
+        initLostOutput_ = true;
         return false;
     }
     trace_.setClock([this] {
@@ -187,7 +188,11 @@ bool Host::openAudio(std::string& error) {
         error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
         return false;
     }
-    return audio_->mixToFile(options_.audioOut, error);
+    if (!audio_->mixToFile(options_.audioOut, error)) {
+        initLostOutput_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool Host::makePlatform() {
