@@ -10,14 +10,14 @@ PKGS=(build-essential cmake ninja-build pkg-config python3
       nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-hosny-amiri fonts-noto-core fonts-noto-extra fonts-dejavu-core
       espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig
-      libharfbuzz-bin)
+      libharfbuzz-bin clang)
 # Node and npm come from Debian's packages unless the machine has npm already.
 NODE_PKGS=(nodejs npm)
 # Every program the build, the content tool, the tests and scripts/run.sh call.
 # scripts/check-packages.sh checks that each comes from a package above (or
 # from one those depend on): a program added to the build goes here, and its
 # package into PKGS.
-PROGRAMS=(cc c++ cmake ninja pkg-config python3 pyflakes3
+PROGRAMS=(cc c++ clang++ cmake ninja pkg-config python3 pyflakes3
           espeak-ng sox soxi fc-match node npm
           convert compare montage hb-shape xvfb-run Xvfb xauth)
 if [ "${1:-}" = "--list" ]; then

@@ -1,6 +1,7 @@
 #include "core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <cstdio>
 
@@ -72,6 +73,12 @@ void Runtime::tick() {
     runTickers(dt);
 }
 
+double Runtime::frameIntervalMs() const {
+    double interval = 1000.0 / pack().frameRate;
+    if (std::isnan(interval) || interval <= 0) return kMaxFrameIntervalMs;
+    return std::clamp(interval, kMinFrameIntervalMs, kMaxFrameIntervalMs);
+}
+
 void Runtime::advance(double ms) {
     double end = nowMs_ + ms;
     double interval = frameIntervalMs();
@@ -82,7 +89,9 @@ void Runtime::advance(double ms) {
         advanceStarted_ = true;
     }
     double next = lastTickMs_ + interval;
-    while (next <= end + 1e-9) {
+    // Each tick moves the clock on (`next` beyond the last tick), however
+    // far the clock has run.
+    while (next <= end + 1e-9 && next > lastTickMs_) {
         nowMs_ = next;
         tick();
         next = lastTickMs_ + interval;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "BookFixture.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
 #include "clips/navigation/BookPager.h"
 #include "clips/pages/LessonPage.h"
@@ -40,7 +41,7 @@ TEST(LessonPage, SegmentLabelRemovesOnlyTheFirstBtn) {
     const std::pair<const char*, const char*> cases[] = {
         {"btn3", "_3"}, {"btn12", "_12"}, {"btn07", "_07"}, {"btnbtn2", "_btn2"}, {"item4", "_item4"}, {"xbtn5", "_x5"},
     };
-    for (auto [name, label] : cases) EXPECT_EQ(LessonPage::segmentLabel(name), label) << name;
+    for (auto [name, label] : cases) EXPECT_EQ(names::segmentLabel(name), label) << name;
 }
 
 TEST(LessonPage, TapSilencesThenStartsRecitationThenIndicatorThenNamesTheLabel) {

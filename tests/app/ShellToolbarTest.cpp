@@ -230,6 +230,23 @@ TEST_F(ShellToolbar, StopAllSoundOnTheMainScreen) {
     }
 }
 
+// The tracks are sent back only past the main timeline's frame 3: a track
+// playing while the root stands on frame 3 plays on, on frame 4 it is rewound.
+TEST_F(ShellToolbar, StopAllSoundRewindsTheTracksOnlyPastMainFrame3) {
+    launch({.pagerFrom = 3});
+    for (auto [frame, rewound] : {std::pair{3, false}, std::pair{4, true}}) {
+        SCOPED_TRACE(frame);
+        root()->gotoAndStop(frame);
+        ASSERT_TRUE(pager());
+        pager()->gotoAndStop(4);
+        ASSERT_TRUE(sound1());
+        sound1()->gotoAndPlay(3);
+        Tiravel::stopAllSound();
+        EXPECT_EQ(sound1()->currentFrame(), rewound ? 1 : 3);
+        EXPECT_EQ(sound1()->isPlaying(), !rewound);
+    }
+}
+
 TEST_F(ShellToolbar, PauseRewindsTheRecitationButNotTheIndicator) {
     launch();
     enterMain();

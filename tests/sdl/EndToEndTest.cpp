@@ -33,13 +33,7 @@ protected:
 
     // Runs the program headless on `script` over the pack in `content`.
     e2e::Run run(const fs::path& content, const std::string& script, const e2e::Env& env = {}) {
-        writeFile(work / "run.script", script);
-        e2e::Options o;
-        o.content = content;
-        o.script = work / "run.script";
-        o.trace = work / "trace.txt";
-        o.shots = work / "shots";
-        o.store = work / "store";
+        e2e::Options o = e2e::scriptedRun(work, content, script);
         o.output = work / "out.txt";
         o.env = env;
         return e2e::runHeadless(o);

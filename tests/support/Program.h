@@ -90,6 +90,20 @@ struct Options {
     std::function<void(pid_t)> whileRunning;
 };
 
+// Options for a headless run of `script` over the pack in `content`: the
+// script is written into `work` as run.script, and the trace (trace.txt), the
+// screenshots (shots/) and the store (store/) are kept there.
+inline Options scriptedRun(const ScratchDir& work, const fs::path& content, const std::string& script) {
+    writeFile(work / "run.script", script);
+    Options o;
+    o.content = content;
+    o.script = work / "run.script";
+    o.trace = work / "trace.txt";
+    o.shots = work / "shots";
+    o.store = work / "store";
+    return o;
+}
+
 struct Run {
     int status = -1;     // the exit code; -1 when it did not exit by itself
     int signal = 0;      // the signal that ended it, when one did

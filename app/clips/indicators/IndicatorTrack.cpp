@@ -6,14 +6,7 @@
 
 IndicatorTrack::IndicatorTrack(const rt::ClipInit& init) : MovieClip(init) {
     addFrameScript(1, [this] { stop(); });
-    const rt::TrackRecord* rec = track();
-    if (!rec) return;
-    for (int f : rec->stops)
-        if (f > 1) addFrameScript(f, [this] { stop(); });
-    for (size_t i = 0; i < rec->ends.size(); ++i) {
-        rt::EndForm form = i < rec->forms.size() ? rec->forms[i] : rt::EndForm::PlainReplay;
-        if (rec->ends[i] > 1) addFrameScript(rec->ends[i], [this, form] { segmentEnd(form); });
-    }
+    addTrackScripts(*this, [this](rt::EndForm form) { segmentEnd(form); });
 }
 
 void IndicatorTrack::segmentEnd(rt::EndForm form) {

@@ -5,8 +5,8 @@
 
 #include "AppClasses.h"
 #include "Constants.h"
+#include "InstanceNames.h"
 #include "Tiravel.h"
-#include "clips/pages/LessonPage.h"
 #include "core/KineticScroller.h"
 #include "core/Runtime.h"
 
@@ -171,7 +171,7 @@ void BookPager::gotoChapter(rt::PointerEvent& e) {
     if (dx > kChapterTapLimit || dy > kChapterTapLimit) return;
     auto* button = e.currentAs<rt::DisplayObject>();
     if (!button) return;
-    gotoAndStop(LessonPage::segmentLabel(button->name));  // "_" and the name after its first "btn"
+    gotoAndStop(names::segmentLabel(button->name));  // "_" and the name after its first "btn"
     if (auto* doc = Tiravel::getInstance()) doc->manageNP();
 }
 

@@ -27,12 +27,6 @@ void LessonPage::touchPointInput() {
 
 rt::MovieClip* LessonPage::parentClip(rt::DisplayObject& page) { return dynamic_cast<rt::MovieClip*>(page.parent()); }
 
-std::string LessonPage::segmentLabel(const std::string& instanceName) {
-    std::string n = instanceName;
-    if (auto pos = n.find("btn"); pos != std::string::npos) n.erase(pos, 3);
-    return "_" + n;
-}
-
 bool LessonPage::startOnPager(rt::MovieClip* pager, const std::string& label, rt::MovieClip* indicator) {
     rt::MovieClip* track = pager ? pager->child<rt::MovieClip>(names::kRecitationTrack) : nullptr;
     if (!track) return false;
@@ -81,7 +75,7 @@ void LessonPage::startItem(rt::Event& tap, rt::MovieClip* pager, rt::MovieClip* 
     auto* btn = tap.currentAs<rt::DisplayObject>();
     if (!btn) return;
     Tiravel::stopAllSound();
-    std::string label = segmentLabel(btn->name);
+    std::string label = names::segmentLabel(btn->name);
     startOnPager(pager, label, indicator);
     Tiravel::FRAME_STR = label;
 }

@@ -46,9 +46,6 @@ public:
     std::shared_ptr<rt::Sound> muskSound;  // the heading made on this showing
 
     // --- shared by the lesson pages
-    // "_" followed by the instance name with its first "btn" removed: btn07
-    // gives "_07", btnbtn2 "_btn2", a name without "btn" "_" + the name.
-    static std::string segmentLabel(const std::string& instanceName);
     // Attaches the tap handler to every button among the container's
     // children, in child order; other children are skipped.
     template <class T, class E>

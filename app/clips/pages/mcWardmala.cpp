@@ -28,7 +28,7 @@ void mcWardmala::playBtnHandler(rt::Event& e) {
     auto* btn = e.currentAs<rt::DisplayObject>();
     if (!btn) return;
     Tiravel::stopAllSound();
-    std::string label = LessonPage::segmentLabel(btn->name);
+    std::string label = names::segmentLabel(btn->name);
     LessonPage::startOnPager(parents, label, nullptr);
     if (auto* indi = child<rt::MovieClip>("mcIndicator")) indi->gotoAndPlay(label);
     Tiravel::FRAME_STR = label;

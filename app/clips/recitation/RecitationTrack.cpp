@@ -1,20 +1,25 @@
 #include "clips/recitation/RecitationTrack.h"
 
+#include <cassert>
+
 #include "AppClasses.h"
 #include "Tiravel.h"
 #include "core/Sound.h"
 
-RecitationTrack::RecitationTrack(const rt::ClipInit& init) : MovieClip(init) {
-    const rt::TrackRecord* rec = track();
-    if (rec) frame1StopsAllSound_ = rec->frame1StopsAllSound;
-    addFrameScript(1, [this] { frame1(); });
+void addTrackScripts(rt::MovieClip& track, const std::function<void(rt::EndForm)>& end) {
+    const rt::TrackRecord* rec = track.track();
     if (!rec) return;
+    assert(rec->forms.size() == rec->ends.size());
     for (int f : rec->stops)
-        if (f > 1) addFrameScript(f, [this] { stop(); });
-    for (size_t i = 0; i < rec->ends.size(); ++i) {
-        rt::EndForm form = i < rec->forms.size() ? rec->forms[i] : rt::EndForm::StopAllReplay;
-        if (rec->ends[i] > 1) addFrameScript(rec->ends[i], [this, form] { segmentEnd(form); });
-    }
+        if (f > 1) track.addFrameScript(f, [&track] { track.stop(); });
+    for (size_t i = 0; i < rec->ends.size(); ++i)
+        if (rec->ends[i] > 1) track.addFrameScript(rec->ends[i], [end, form = rec->forms[i]] { end(form); });
+}
+
+RecitationTrack::RecitationTrack(const rt::ClipInit& init) : MovieClip(init) {
+    if (const rt::TrackRecord* rec = track()) frame1StopsAllSound_ = rec->frame1StopsAllSound;
+    addFrameScript(1, [this] { frame1(); });
+    addTrackScripts(*this, [this](rt::EndForm form) { segmentEnd(form); });
 }
 
 void RecitationTrack::frame1() {

@@ -15,6 +15,8 @@
 //   StopOnly       stop
 // A replay to a label the track lacks leaves it where it stands (resting on
 // frame 1 when stopAllSound rewound it, else on its end frame), silent.
+#include <functional>
+
 #include "core/Clip.h"
 #include "core/Symbol.h"
 
@@ -33,3 +35,8 @@ private:
     void frame1();
     bool frame1StopsAllSound_ = false;
 };
+
+// The scripts every track takes from its record, beside its own frame 1: a
+// stop on each extra stop frame, and `end` with that end's form on each end
+// frame. The loader gives one form per end.
+void addTrackScripts(rt::MovieClip& track, const std::function<void(rt::EndForm)>& end);
