@@ -272,7 +272,14 @@ void Runtime::handle(const Input& in) {
     case Input::Down:
     case Input::Move:
     case Input::Up: {
-        DisplayObject* hit = interactive(stage_->hitTest(in.x, in.y));
+        // A point off the stage (a bar beside a canvas of another shape than
+        // the screen) reaches nothing there, though a scrolled page may reach
+        // past the stage's edge: a press off it starts nothing and its moves
+        // and release go nowhere; a press on the stage is followed to its
+        // release wherever the finger goes, the stage taking what falls off it.
+        bool off = in.x < 0 || in.y < 0 || in.x >= stage_->stageWidth || in.y >= stage_->stageHeight;
+        if (off && (in.kind == Input::Down || !pressed_)) break;
+        DisplayObject* hit = off ? nullptr : interactive(stage_->hitTest(in.x, in.y));
         std::shared_ptr<DisplayObject> target = hit ? hit->shared_from_this() : stage_;
         const char* type = in.kind == Input::Down   ? EventType::POINTER_DOWN
                            : in.kind == Input::Move ? EventType::POINTER_MOVE
