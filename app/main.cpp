@@ -15,6 +15,7 @@
 #include "core/Clip.h"
 #include "headless/HeadlessRunner.h"
 #include "headless/Script.h"
+#include "sdl/ExitStatus.h"
 #include "sdl/Host.h"
 
 namespace {
@@ -62,13 +63,13 @@ int main(int argc, char** argv) {
         auto value = [&](const char* name) -> std::string {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "tiravel: %s needs a value\n%s", name, kUsage);
-                std::exit(2);
+                std::exit(rt::kExitUsage);
             }
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
+            return rt::kExitOk;
         } else if (a == "--content") content = value("--content");
         else if (a == "--headless") script = value("--headless");
         else if (a == "--trace") opt.tracePath = value("--trace");
@@ -81,26 +82,26 @@ int main(int argc, char** argv) {
             opt.platform = value("--platform");
             if (opt.platform != "iOS" && opt.platform != "Android") {
                 std::fprintf(stderr, "tiravel: --platform takes iOS or Android, not '%s'\n", opt.platform.c_str());
-                return 2;
+                return rt::kExitUsage;
             }
         } else if (a == "--window") {
             std::string v = value("--window");
             int w = 0, h = 0;
             if (!windowSize(v, w, h)) {
                 std::fprintf(stderr, "tiravel: --window takes WIDTHxHEIGHT, not '%s'\n", v.c_str());
-                return 2;
+                return rt::kExitUsage;
             }
             opt.windowW = w;
             opt.windowH = h;
         } else {
             std::fprintf(stderr, "tiravel: unknown option '%s'\n%s", a.c_str(), kUsage);
-            return 2;
+            return rt::kExitUsage;
         }
     }
     opt.headless = !script.empty();
     if (!opt.audioOut.empty() && !opt.headless) {
         std::fprintf(stderr, "tiravel: --audio-out needs --headless (a window plays to the sound card)\n");
-        return 2;
+        return rt::kExitUsage;
     }
     opt.rating.googlePlayDetails = settings::GOOGLE_PLAY_DETAILS;
     opt.rating.appStorePrefix = settings::APP_STORE_APP_PREFIX;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
             commands = rt::headless::loadScript(script);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tiravel: %s\n", e.what());
-            return 2;
+            return rt::kExitUsage;
         }
     }
 
@@ -125,10 +126,10 @@ int main(int argc, char** argv) {
         pack = rt::loadPack(content);
     } catch (const rt::PackError& e) {
         std::fprintf(stderr, "tiravel: the content pack %s is refused: %s\n", content.c_str(), e.what());
-        return 3;
+        return rt::kExitBadContent;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiravel: cannot load the content pack %s: %s\n", content.c_str(), e.what());
-        return 3;
+        return rt::kExitBadContent;
     }
 
     try {
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!host.init(error)) {
             std::fprintf(stderr, "tiravel: %s\n", error.c_str());
-            return 4;
+            return host.initLostOutput() ? rt::kExitOutputLost : rt::kExitNoDisplay;
         }
         host.start(app::AppClasses::registry());
         if (opt.headless) {
@@ -147,13 +148,13 @@ int main(int argc, char** argv) {
             };
             if (!timing.empty() && !runner.setTiming(timing, pagerFrame)) {
                 std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
-                return 2;
+                return rt::kExitOutputLost;
             }
             return runner.run(commands);
         }
         return host.runWindow();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiravel: stopped by an error: %s\n", e.what());
-        return 1;
+        return rt::kExitError;
     }
 }

@@ -1,5 +1,7 @@
 #include "content/PackLoader.h"
 
+#include "content/PackLimits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -75,6 +77,7 @@ struct Ctx {
 std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 std::string num(double d) {
+    if (d == std::floor(d) && std::abs(d) < 1e15) return std::to_string(std::int64_t(d));
     std::ostringstream o;
     o << d;
     return o.str();
@@ -316,6 +319,32 @@ void checkNotNegative(double d, const Ctx& c) {
     if (d < 0) fail(c, "must be 0 or more, got " + num(d));
 }
 
+void checkAtMost(double d, double most, const Ctx& c) {
+    if (d > most) fail(c, "must be at most " + num(most) + ", got " + num(d));
+}
+
+void checkBetween(double d, double least, double most, const Ctx& c) {
+    if (!(d >= least && d <= most)) fail(c, "must be from " + num(least) + " to " + num(most) + ", got " + num(d));
+}
+
+// A place, size or point in canvas units, either way from 0.
+double checkLength(double d, const Ctx& c) {
+    checkBetween(d, -limits::kMaxLength, limits::kMaxLength, c);
+    return d;
+}
+
+// A size in canvas units: 0 or more, within the canvas's reach.
+void checkSize(double d, const Ctx& c) {
+    checkNotNegative(d, c);
+    checkAtMost(d, limits::kMaxLength, c);
+}
+
+// A width or height in pixels.
+void checkPixels(int n, const Ctx& c) {
+    if (n <= 0) fail(c, "must be above 0, got " + num(n));
+    checkAtMost(n, limits::kMaxPixels, c);
+}
+
 void checkNotEmpty(const std::string& s, const Ctx& c) {
     if (s.empty()) fail(c, "must not be empty");
 }
@@ -354,7 +383,7 @@ constexpr KindField kKindFields[] = {
 // ---- files ----
 
 // What the first bytes of a sound file say about it.
-enum class SoundFile { Ok, Missing, Unreadable, NotSound };
+enum class SoundFile { Ok, Missing, Unreadable, TooLarge, NotSound };
 
 constexpr size_t kSoundHead = 512;  // enough for an Ogg page header and its first packet
 
@@ -405,18 +434,25 @@ bool isOgg(const unsigned char* head, size_t n) {
 
 // Reads the first bytes of the file `name` in the folder `dirFd` (opened
 // without blocking on a pipe) and checks that they begin one of the sounds a
-// pack may hold. A folder or a pipe in the file's place counts as missing.
+// pack may hold. Anything but a regular file in the file's place (a folder,
+// a pipe, a device) counts as missing.
 SoundFile checkSoundFile(int dirFd, const char* name) {
     int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
-    unsigned char head[kSoundHead];
-    ssize_t got = ::pread(fd, head, sizeof head, 0);
+    struct stat st {};
     SoundFile result = SoundFile::NotSound;
-    if (got < 0) result = errno == EISDIR || errno == ESPIPE ? SoundFile::Missing : SoundFile::Unreadable;
+    unsigned char head[kSoundHead];
+    ssize_t got = 0;
+    if (::fstat(fd, &st) != 0) result = SoundFile::Unreadable;
+    else if (!S_ISREG(st.st_mode)) result = SoundFile::Missing;
+    else if (std::uint64_t(st.st_size) > limits::kMaxFileBytes) result = SoundFile::TooLarge;
+    else if ((got = ::pread(fd, head, sizeof head, 0)) < 0) result = SoundFile::Unreadable;
     else if (isOgg(head, size_t(got)) || isWave(fd, head, size_t(got))) result = SoundFile::Ok;
     ::close(fd);
     return result;
 }
+
+std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // The folders of a pack's files, each opened once, so that checking a file
 // looks up its name alone rather than the whole path.
@@ -538,15 +574,15 @@ public:
         pack_.version = format;
 
         pack_.frameRate = optNumber(j_, "frameRate", top, pack_.frameRate);
-        checkAbove0(pack_.frameRate, top.at("frameRate"));
+        checkBetween(pack_.frameRate, limits::kMinFrameRate, limits::kMaxFrameRate, top.at("frameRate"));
 
         if (auto st = member(j_, "stage")) {
             Ctx sc = top.at("stage");
             asObject(*st, sc);
             pack_.stageWidth = optInt(*st, "width", sc, pack_.stageWidth);
             pack_.stageHeight = optInt(*st, "height", sc, pack_.stageHeight);
-            if (pack_.stageWidth <= 0) fail(sc.at("width"), "must be above 0, got " + num(pack_.stageWidth));
-            if (pack_.stageHeight <= 0) fail(sc.at("height"), "must be above 0, got " + num(pack_.stageHeight));
+            checkPixels(pack_.stageWidth, sc.at("width"));
+            checkPixels(pack_.stageHeight, sc.at("height"));
         }
 
         if (auto f = member(j_, "fonts")) readFonts(asObject(*f, top.at("fonts")));
@@ -629,10 +665,17 @@ private:
         fail(c, inQuotes(file) + " not found (looked for " + inPack(file).string() + ")");
     }
 
+    // A regular file of a size the runtime can read (stat alone: nothing is
+    // opened, so nothing can block).
     void checkFile(const std::string& file, const Ctx& c) {
         if (!checkFiles_) return;
-        std::error_code ec;
-        if (!fs::is_regular_file(inPack(file), ec)) notFound(file, c);
+        struct stat st {};
+        if (::stat(inPack(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) notFound(file, c);
+        if (std::uint64_t(st.st_size) > limits::kMaxFileBytes) tooLarge(file, c);
+    }
+
+    [[noreturn]] void tooLarge(const std::string& file, const Ctx& c) const {
+        fail(c, inQuotes(file) + " is larger than " + mib(limits::kMaxFileBytes) + " (" + inPack(file).string() + ")");
     }
 
     // A sound's file must exist and begin as a sound the mixer decodes: a
@@ -649,6 +692,7 @@ private:
     [[noreturn]] void soundFault(const std::string& file, SoundFile fault, const Ctx& c) const {
         if (fault == SoundFile::Missing) notFound(file, c);
         if (fault == SoundFile::Unreadable) fail(c, inQuotes(file) + " cannot be read (" + inPack(file).string() + ")");
+        if (fault == SoundFile::TooLarge) tooLarge(file, c);
         fail(c, inQuotes(file) + " is not a WAV, Ogg Vorbis or Ogg Opus sound (" + inPack(file).string() + ")");
     }
 
@@ -674,6 +718,7 @@ private:
             checkNotEmpty(s.file, c.at("file"));
             s.duration = asNumber(need(o, "duration", c), c.at("duration"));
             checkNotNegative(s.duration, c.at("duration"));
+            checkAtMost(s.duration, limits::kMaxSoundSeconds, c.at("duration"));
             hint = pack_.sounds.insert_or_assign(hint, std::string(key), std::move(s));
             checkSound(key, hint->second.file);
             ++hint;
@@ -689,8 +734,8 @@ private:
             checkNotEmpty(im.file, c.at("file"));
             im.width = asInt(need(o, "width", c), c.at("width"));
             im.height = asInt(need(o, "height", c), c.at("height"));
-            if (im.width <= 0) fail(c.at("width"), "must be above 0, got " + num(im.width));
-            if (im.height <= 0) fail(c.at("height"), "must be above 0, got " + num(im.height));
+            checkPixels(im.width, c.at("width"));
+            checkPixels(im.height, c.at("height"));
             checkFile(im.file, c.at("file"));
             pack_.images[std::string(key)] = std::move(im);
         });
@@ -839,6 +884,7 @@ private:
         s.className = optString(o, "class", c, "");
         s.frames = optInt(o, "frames", c, 1);
         if (s.frames < 1) fail(c.at("frames"), "must be 1 or more, got " + num(s.frames));
+        checkAtMost(s.frames, limits::kMaxFrames, c.at("frames"));
 
         if (auto l = member(o, "labels")) {
             const Ctx lc = c.at("labels");
@@ -895,10 +941,12 @@ private:
             kids.push_back(kid);
             p.name = optString(o, "name", pc, "");
             readSpan(o, pc, s.frames, p.from, p.to);
-            p.x = optNumber(o, "x", pc, p.x);
-            p.y = optNumber(o, "y", pc, p.y);
+            p.x = checkLength(optNumber(o, "x", pc, p.x), pc.at("x"));
+            p.y = checkLength(optNumber(o, "y", pc, p.y), pc.at("y"));
             p.scaleX = optNumber(o, "scaleX", pc, p.scaleX);
+            checkBetween(p.scaleX, -limits::kMaxScale, limits::kMaxScale, pc.at("scaleX"));
             p.scaleY = optNumber(o, "scaleY", pc, p.scaleY);
+            checkBetween(p.scaleY, -limits::kMaxScale, limits::kMaxScale, pc.at("scaleY"));
             p.alpha = optNumber(o, "alpha", pc, p.alpha);
             if (p.alpha < 0 || p.alpha > 1) fail(pc.at("alpha"), "must be between 0 and 1, got " + num(p.alpha));
             p.visible = optBool(o, "visible", pc, p.visible);
@@ -914,8 +962,8 @@ private:
             MotionKey k;
             key.elements([&](size_t n, V x) {
                 if (n == 0) k.frame = asInt(x, kc.idx(0));
-                else if (n == 1) k.x = asNumber(x, kc.idx(1));
-                else k.y = asNumber(x, kc.idx(2));
+                else if (n == 1) k.x = checkLength(asNumber(x, kc.idx(1)), kc.idx(1));
+                else k.y = checkLength(asNumber(x, kc.idx(2)), kc.idx(2));
             });
             if (k.frame < p.from || k.frame > p.to)
                 fail(kc, "frame " + num(k.frame) + " is outside the span " + num(p.from) + ".." + num(p.to));
@@ -995,25 +1043,26 @@ private:
             else
                 fail(ic.at("type"),
                      "unknown shape type " + inQuotes(std::string(type)) + " (rect, ellipse, line or polygon)");
-            it.x = optNumber(o, "x", ic, 0);
-            it.y = optNumber(o, "y", ic, 0);
+            it.x = checkLength(optNumber(o, "x", ic, 0), ic.at("x"));
+            it.y = checkLength(optNumber(o, "y", ic, 0), ic.at("y"));
             it.w = optNumber(o, "w", ic, 0);
-            checkNotNegative(it.w, ic.at("w"));
+            checkSize(it.w, ic.at("w"));
             it.h = optNumber(o, "h", ic, 0);
-            checkNotNegative(it.h, ic.at("h"));
+            checkSize(it.h, ic.at("h"));
             it.radius = optNumber(o, "radius", ic, 0);
-            checkNotNegative(it.radius, ic.at("radius"));
+            checkSize(it.radius, ic.at("radius"));
             it.fill = optColor(o, "fill", ic, 0);
             it.stroke = optColor(o, "stroke", ic, 0);
             it.strokeWidth = optNumber(o, "strokeWidth", ic, 0);
-            checkNotNegative(it.strokeWidth, ic.at("strokeWidth"));
+            checkSize(it.strokeWidth, ic.at("strokeWidth"));
             if (auto pts = member(o, "points")) {
                 const Ctx pc = ic.at("points");
                 const V arr = asArray(*pts, pc);
                 const size_t n = arr.size();
                 if (n % 2 != 0) fail(pc, num(int(n)) + " numbers; points come in x, y pairs");
                 it.points.reserve(n);
-                arr.elements([&](size_t k, V x) { it.points.push_back(asNumber(x, pc.idx(k))); });
+                arr.elements(
+                    [&](size_t k, V x) { it.points.push_back(checkLength(asNumber(x, pc.idx(k)), pc.idx(k))); });
             }
             s.shapes.push_back(std::move(it));
         });
@@ -1026,6 +1075,7 @@ private:
             t.font = optString(o, "font", tc, t.font);
             t.size = optNumber(o, "size", tc, t.size);
             checkAbove0(t.size, tc.at("size"));
+            checkAtMost(t.size, limits::kMaxTextSize, tc.at("size"));
             t.color = optColor(o, "color", tc, t.color);
             std::string dir = optString(o, "direction", tc, "auto");
             if (dir == "auto") t.direction = TextDirection::Auto;
@@ -1042,13 +1092,14 @@ private:
             else if (valign == "middle") t.valign = TextVAlign::Middle;
             else fail(tc.at("valign"), "unknown vertical alignment " + inQuotes(valign) + " (top or middle)");
             t.width = optNumber(o, "width", tc, t.width);
-            checkNotNegative(t.width, tc.at("width"));
+            checkSize(t.width, tc.at("width"));
             t.height = optNumber(o, "height", tc, t.height);
-            checkNotNegative(t.height, tc.at("height"));
+            checkSize(t.height, tc.at("height"));
             t.input = optBool(o, "input", tc, t.input);
             t.restrict = optString(o, "restrict", tc, t.restrict);
             t.maxChars = optInt(o, "maxChars", tc, t.maxChars);
             if (t.maxChars < 0) fail(tc.at("maxChars"), "must be 0 or more, got " + num(t.maxChars));
+            checkAtMost(t.maxChars, limits::kMaxChars, tc.at("maxChars"));
         }
         if (!pack_.fonts.count(t.font)) fail(tc.at("font"), inQuotes(t.font) + " is not a key of fonts");
     }
@@ -1112,7 +1163,25 @@ private:
     SoundChecks sounds_;
 };
 
+[[noreturn]] void tooDeep() {
+    throw PackError("book.json: nested deeper than " + std::to_string(limits::kMaxDepth) + " arrays and objects");
+}
+
+// Refuses a parsed book nested deeper than the limit, without recursion: the
+// reader copies props recursively.
+template <class J> void checkDepth(const J& j) {
+    std::vector<std::pair<const J*, int>> open{{&j, 1}};
+    while (!open.empty()) {
+        auto [v, depth] = open.back();
+        open.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > limits::kMaxDepth) tooDeep();
+        for (const J& e : *v) open.emplace_back(&e, depth + 1);
+    }
+}
+
 template <class J> Pack parseAny(const J& j, const std::string& dir, bool checkFiles) {
+    checkDepth(j);
     try {
         return BookReader<NlValue<J>>(NlValue<J>{&j}, dir, checkFiles).read();
     } catch (const nlohmann::json::exception& e) {
@@ -1229,8 +1298,8 @@ public:
     bool number_float(J::number_float_t v, const J::string_t&) { return put(v), true; }
     bool string(J::string_t& v) { return put(std::move(v)), true; }
     bool binary(J::binary_t& v) { return put(J::binary(std::move(v))), true; }
-    bool start_object(std::size_t) { return levels_.push_back({put(J::object()), nullptr, {}}), true; }
-    bool start_array(std::size_t) { return levels_.push_back({put(J::array()), nullptr, {}}), true; }
+    bool start_object(std::size_t) { return open(J::object()); }
+    bool start_array(std::size_t) { return open(J::array()); }
     bool end_object() { return levels_.pop_back(), true; }
     bool end_array() { return levels_.pop_back(), true; }
 
@@ -1262,6 +1331,8 @@ public:
         return false;
     }
     const std::string& error() const { return error_; }
+    // Whether the text was refused for nesting deeper than the limit.
+    bool tooDeep() const { return tooDeep_; }
 
 private:
     static constexpr size_t kSmallObject = 16;  // below this, a linear search is cheapest
@@ -1271,6 +1342,14 @@ private:
         J* member;                                // in an object: the member being read
         std::unordered_set<std::string> bigKeys;  // filled only for large objects
     };
+
+    // A container begins; past the depth limit the parse stops here, before
+    // anything walks the tree.
+    bool open(J container) {
+        if (levels_.size() >= size_t(limits::kMaxDepth)) return tooDeep_ = true, false;
+        levels_.push_back({put(std::move(container)), nullptr, {}});
+        return true;
+    }
 
     template <class V> J* put(V&& v) {
         if (levels_.empty()) {
@@ -1302,6 +1381,7 @@ private:
     J& root_;
     std::vector<Level> levels_;
     std::string error_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -1338,6 +1418,7 @@ Pack parseTextSlowly(std::string_view text, const std::string& dir, bool checkFi
     nlohmann::ordered_json j;
     BookBuilder builder(j);
     if (!nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (builder.tooDeep()) tooDeep();
         // parse errors, and numbers too large for a double
         std::string what = builder.error();
         if (what.rfind("[json.exception.", 0) == 0) {
@@ -1357,7 +1438,8 @@ Pack parseTextSlowly(std::string_view text, const std::string& dir, bool checkFi
 Pack parseText(std::string_view text, bool padded, const std::string& dir, bool checkFiles) {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
+    if (parser.allocate(text.size(), size_t(limits::kMaxDepth)) != simdjson::SUCCESS ||
+        parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
         return parseTextSlowly(text, dir, checkFiles);
     // In a large book, keys given twice are looked for on a thread of their
     // own while the book is read; such a key is reported before any other
@@ -1410,6 +1492,10 @@ Pack loadPack(const std::string& dir) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw PackError(unreadable);
+    }
+    if (std::uint64_t(st.st_size) > limits::kMaxBookBytes) {
+        ::close(fd);
+        throw PackError("book.json: larger than " + mib(limits::kMaxBookBytes) + " (" + file.string() + ")");
     }
     simdjson::padded_string text(size_t(st.st_size));
     size_t got = 0;

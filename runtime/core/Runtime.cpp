@@ -1,6 +1,7 @@
 #include "core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <cstdio>
 
@@ -72,6 +73,12 @@ void Runtime::tick() {
     runTickers(dt);
 }
 
+double Runtime::frameIntervalMs() const {
+    double interval = 1000.0 / pack().frameRate;
+    if (std::isnan(interval) || interval <= 0) return kMaxFrameIntervalMs;
+    return std::clamp(interval, kMinFrameIntervalMs, kMaxFrameIntervalMs);
+}
+
 void Runtime::advance(double ms) {
     double end = nowMs_ + ms;
     double interval = frameIntervalMs();
@@ -82,7 +89,9 @@ void Runtime::advance(double ms) {
         advanceStarted_ = true;
     }
     double next = lastTickMs_ + interval;
-    while (next <= end + 1e-9) {
+    // Each tick moves the clock on (`next` beyond the last tick), however
+    // far the clock has run.
+    while (next <= end + 1e-9 && next > lastTickMs_) {
         nowMs_ = next;
         tick();
         next = lastTickMs_ + interval;
@@ -232,7 +241,14 @@ void Runtime::handle(const Input& in) {
     case Input::Down:
     case Input::Move:
     case Input::Up: {
-        DisplayObject* hit = interactive(stage_->hitTest(in.x, in.y));
+        // A point off the stage (a bar beside a canvas of another shape than
+        // the screen) reaches nothing there, though a scrolled page may reach
+        // past the stage's edge: a press off it starts nothing and its moves
+        // and release go nowhere; a press on the stage is followed to its
+        // release wherever the finger goes, the stage taking what falls off it.
+        bool off = in.x < 0 || in.y < 0 || in.x >= stage_->stageWidth || in.y >= stage_->stageHeight;
+        if (off && (in.kind == Input::Down || !pressed_)) break;
+        DisplayObject* hit = off ? nullptr : interactive(stage_->hitTest(in.x, in.y));
         std::shared_ptr<DisplayObject> target = hit ? hit->shared_from_this() : stage_;
         const char* type = in.kind == Input::Down   ? EventType::POINTER_DOWN
                            : in.kind == Input::Move ? EventType::POINTER_MOVE

@@ -64,7 +64,12 @@ public:
 
     // --- time
     double now() const { return nowMs_; }
-    double frameIntervalMs() const { return 1000.0 / pack().frameRate; }
+    // The time between ticks, held within kMinFrameIntervalMs..
+    // kMaxFrameIntervalMs whatever the pack's frame rate (a rate of 0, below
+    // 0 or not a number gives the longest), so the clock always moves on.
+    static constexpr double kMinFrameIntervalMs = 1;
+    static constexpr double kMaxFrameIntervalMs = 60000;
+    double frameIntervalMs() const;
     // One tick at the current clock.
     void tick();
     // Moves the clock on by `ms`, ticking once per frame interval on the way.

@@ -1,14 +1,17 @@
 #include "core/SharedObject.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/InputFile.h"
+#include "core/JsonDepth.h"
 #include "core/Runtime.h"
 
 namespace rt {
@@ -52,15 +55,27 @@ bool syncDirectory(const std::string& dir) {
     return ok;
 }
 
-// Moves an unreadable file aside under the first unused "<file>.corrupt-<n>".
-void keepAside(const std::string& path) {
+// Moves an unreadable file aside under the first unused "<file>.corrupt-<n>",
+// and says why on stderr.
+void keepAside(const std::string& path, const std::string& why) {
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec) || ec) continue;
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0 || errno != ENOENT) continue;  // taken, a dangling link too
         fs::rename(path, aside, ec);
+        std::fprintf(stderr, "tiravel: the store file %s %s; %s, and the store starts empty\n", path.c_str(),
+                     why.c_str(),
+                     ec ? ("it cannot be moved aside (" + ec.message() + ")").c_str()
+                        : ("it is kept aside as " + aside).c_str());
         return;
     }
+}
+
+// A real flush failure, said on stderr with the system's reason.
+bool flushFailed(const std::string& path, const char* step, int why) {
+    std::fprintf(stderr, "tiravel: cannot write the store file %s (%s: %s)\n", path.c_str(), step, std::strerror(why));
+    return false;
 }
 
 }  // namespace
@@ -104,23 +119,22 @@ void SharedObject::resetCache() { g_cache.clear(); }
 void SharedObject::load() {
     data = nlohmann::json::object();
     if (path_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(path_, ec) && !ec) return;  // no file yet: an empty store
+    InputFile f = readInputFile(path_, kMaxFileBytes);
+    if (f.status == InputFileStatus::Missing) return;  // no file yet: an empty store
+    if (f.status != InputFileStatus::Read) return keepAside(path_, inputFileProblem(f.status, kMaxFileBytes));
+    // Checked before the parser or anything recursive sees the text.
+    if (!jsonNestingWithin(f.text, kMaxDepth))
+        return keepAside(path_, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
     try {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        if (in && !in.bad()) {
-            auto parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-            if (parsed.is_object()) {
-                data = std::move(parsed);
-                return;
-            }
+        auto parsed = nlohmann::json::parse(f.text, nullptr, /*allow_exceptions=*/false);
+        if (parsed.is_object()) {
+            data = std::move(parsed);
+            return;
         }
     } catch (...) {
         // fall through: the file is kept aside like any unreadable one
     }
-    keepAside(path_);
+    keepAside(path_, "is not a JSON object");
 }
 
 bool SharedObject::flush() {
@@ -132,54 +146,57 @@ bool SharedObject::flush() {
     } catch (...) {
         return false;
     }
+    // What could not be read back is never written over what can.
+    if (text.size() > kMaxFileBytes || !jsonNestingWithin(text, kMaxDepth)) return false;
     std::error_code ec;
     fs::create_directories(dir_, ec);
 
     const std::string tmp = path_ + ".tmp";
     // A real failure removes the temp file; an injected one leaves it, as a
     // crash would.
-    auto fail = [&](int fd) {
+    auto fail = [&](int fd, const char* step) {
+        int why = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return flushFailed(path_, step, why);
     };
 
     if (injected(FlushStep::OpenTemp)) return false;
     // Whatever stands at the temp name (a crash's leftover, or a link planted
     // there) is removed, never written through: the file is made anew, and
     // the open fails rather than follow a link put back in between.
-    ::unlink(tmp.c_str());
+    if (::unlink(tmp.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) fs::remove_all(tmp, ec);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(-1, "open");
 
     if (injected(FlushStep::Write)) {
         writeAll(fd, text.data(), text.size() / 2);  // torn mid-write
         ::close(fd);
         return false;
     }
-    if (!writeAll(fd, text.data(), text.size())) return fail(fd);
+    if (!writeAll(fd, text.data(), text.size())) return fail(fd, "write");
 
     if (injected(FlushStep::Sync)) {
         ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) return fail(fd);
+    if (::fsync(fd) != 0) return fail(fd, "sync");
 
     if (injected(FlushStep::Close)) {
         ::close(fd);
         return false;
     }
-    if (::close(fd) != 0) return fail(-1);
+    if (::close(fd) != 0) return fail(-1, "close");
 
     if (injected(FlushStep::Rename)) return false;
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(-1);
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(-1, "rename");
     // The new contents are in place from here on.
     if (Runtime::hasCurrent())
         Runtime::current().trace("store write " + fs::path(path_).filename().string() + " " +
                                  std::to_string(text.size()) + " bytes");
 
     if (injected(FlushStep::SyncDir)) return false;
-    return syncDirectory(dir_);
+    return syncDirectory(dir_) || flushFailed(path_, "sync the folder", errno);
 }
 
 void SharedObject::clear() {

@@ -5,10 +5,13 @@
 // and syncs the folder, so a crash or power cut leaves the old or the new
 // contents, never a torn file. The temp file is always made new (what stood
 // at its name is removed first, and a link there is never followed), so no
-// flush writes outside the folder. A file that cannot be read or parsed, or that
-// holds anything but a JSON object, is renamed aside to
-// `<name>.json.corrupt-<n>` (the first unused n from 1, so an earlier one is
-// never overwritten) and the store reads as empty.
+// flush writes outside the folder. A file that cannot be read or parsed, that
+// holds anything but a JSON object, that is not a regular file (a FIFO, a
+// device, a folder), is larger than kMaxFileBytes or nests deeper than
+// kMaxDepth, is renamed aside to `<name>.json.corrupt-<n>` (the first unused
+// n from 1, so an earlier one is never overwritten), said on stderr, and the
+// store reads as empty. The file is opened without blocking. A flush that
+// fails for real (a full disk) says so on stderr too.
 //
 // Names are encoded for the file system: letters, digits, '_' and '-' stay,
 // every other byte becomes %XX, so no name can reach outside the folder and
@@ -25,6 +28,10 @@ class SharedObject {
 public:
     // The steps of a flush, in order; the fault hook can fail any of them.
     enum class FlushStep { OpenTemp, Write, Sync, Close, Rename, SyncDir };
+
+    // Bounds on a store file read back: far beyond what the app writes.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr size_t kMaxDepth = 100;
 
     // The store of this name in the current folder (the runtime's storeDir
     // when a runtime is current and has one, else the folder given to
@@ -49,7 +56,8 @@ public:
     nlohmann::json data = nlohmann::json::object();
 
     // Writes `data` to disk durably. False on any failure (and when `data` is
-    // not an object); never throws.
+    // not an object, or would make a file the store refuses to read back);
+    // never throws.
     bool flush();
     // Empties the store and deletes its file.
     void clear();

@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
-#include <csignal>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+#include "sdl/ExitStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +28,9 @@ void HeadlessRunner::catchStopSignals() {
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call blocked when the signal comes returns, rather
+    // than wait on.
+    sa.sa_flags = 0;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
@@ -40,8 +48,25 @@ HeadlessRunner::~HeadlessRunner() {
 bool HeadlessRunner::setTiming(const std::string& path, std::function<int()> frame) {
     if (timing_) std::fclose(timing_);
     timing_ = std::fopen(path.c_str(), "w");
+    timingPath_ = path;
+    timingFailed_ = false;
+    struct stat st {};
+    timingRegular_ = timing_ && ::fstat(fileno(timing_), &st) == 0 && S_ISREG(st.st_mode);
     timingFrame_ = std::move(frame);
     return timing_ != nullptr;
+}
+
+bool HeadlessRunner::finishTiming() {
+    if (!timing_) return true;
+    bool ok = !timingFailed_ && std::fflush(timing_) == 0 && !std::ferror(timing_);
+    int why = errno;
+    ok = std::fclose(timing_) == 0 && ok;
+    timing_ = nullptr;
+    if (ok) return true;
+    bool removed = timingRegular_ && ::unlink(timingPath_.c_str()) == 0;
+    std::fprintf(stderr, "tiravel: cannot write the timing file %s (%s)%s\n", timingPath_.c_str(),
+                 std::strerror(why ? why : EIO), removed ? "; the incomplete file is removed" : "");
+    return false;
 }
 
 namespace {
@@ -56,8 +81,9 @@ void HeadlessRunner::finishTick(unsigned long long start) {
     host_.drawFrame();
     if (timing_) {
         Uint64 end = SDL_GetPerformanceCounter();
-        std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end),
-                     msSince(drawStart, end), timingFrame_ ? timingFrame_() : 0);
+        if (std::fprintf(timing_, "%.1f %.3f %.3f %d\n", host_.runtime().now(), msSince(start, end),
+                         msSince(drawStart, end), timingFrame_ ? timingFrame_() : 0) < 0)
+            timingFailed_ = true;
     }
 }
 
@@ -95,69 +121,69 @@ bool HeadlessRunner::shot(const std::string& file) {
     host_.trace().line("shot " + p.string() + " " +
                        (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +
                        (ok ? "" : " FAILED"));
-    if (!ok) std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
+    if (!ok) {
+        // A picture cut short is not left behind as if it were one.
+        if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
+        std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
+    }
     return ok;
 }
 
-int HeadlessRunner::run(const std::vector<Command>& commands) {
+bool HeadlessRunner::perform(const Command& c) {
     Runtime& rt = host_.runtime();
-    int rc = 0;
-    for (const Command& c : commands) {
-        if (stopSignal()) break;
-        if (host_.platform().exitRequested()) {
-            host_.trace().line("script stopped: the app exited");
-            break;
+    if (c.kind != Command::Shot) host_.trace().line("input " + c.source);
+    switch (c.kind) {
+    case Command::Tap:
+        rt.pointerDown(c.a[0], c.a[1]);
+        rt.pointerUp(c.a[0], c.a[1]);
+        tick();
+        break;
+    case Command::Press:
+        rt.pointerDown(c.a[0], c.a[1]);
+        tick();
+        break;
+    case Command::Move:
+        rt.pointerMove(c.a[0], c.a[1]);
+        tick();
+        break;
+    case Command::Release:
+        rt.pointerUp(c.a[0], c.a[1]);
+        tick();
+        break;
+    case Command::Drag: drag(c); break;
+    case Command::Wait: waitFor(c.a[0]); break;
+    case Command::Type:
+        for (char32_t ch : toU32(c.text)) {
+            if (ch < 128) rt.keyDown(unsigned(ch), keyCodeFor(unsigned(ch)));
+            rt.textInput(toUtf8(std::u32string(1, ch)));
         }
-        if (c.kind != Command::Shot) host_.trace().line("input " + c.source);
-        switch (c.kind) {
-        case Command::Tap:
-            rt.pointerDown(c.a[0], c.a[1]);
-            rt.pointerUp(c.a[0], c.a[1]);
-            tick();
-            break;
-        case Command::Press:
-            rt.pointerDown(c.a[0], c.a[1]);
-            tick();
-            break;
-        case Command::Move:
-            rt.pointerMove(c.a[0], c.a[1]);
-            tick();
-            break;
-        case Command::Release:
-            rt.pointerUp(c.a[0], c.a[1]);
-            tick();
-            break;
-        case Command::Drag: {
-            double interval = rt.frameIntervalMs();
-            int steps = std::max(1, int(std::lround(c.a[4] / interval)));
-            rt.pointerDown(c.a[0], c.a[1]);
-            tick();
-            for (int i = 1; i <= steps && !stopSignal(); ++i) {
-                double t = double(i) / steps;
-                rt.pointerMove(c.a[0] + (c.a[2] - c.a[0]) * t, c.a[1] + (c.a[3] - c.a[1]) * t);
-                tick();
-            }
-            rt.pointerUp(c.a[2], c.a[3]);
-            tick();
-            break;
-        }
-        case Command::Wait: waitFor(c.a[0]); break;
-        case Command::Type:
-            for (char32_t ch : toU32(c.text)) {
-                if (ch < 128) rt.keyDown(unsigned(ch), keyCodeFor(unsigned(ch)));
-                rt.textInput(toUtf8(std::u32string(1, ch)));
-            }
-            tick();
-            break;
-        case Command::Key:
-            rt.keyDown(c.code, keyCodeFor(c.code));
-            tick();
-            break;
-        case Command::Shot:
-            if (!shot(c.text)) rc = 1;
-            break;
-        }
+        tick();
+        break;
+    case Command::Key:
+        rt.keyDown(c.code, keyCodeFor(c.code));
+        tick();
+        break;
+    case Command::Shot: return shot(c.text);
     }
+    return true;
+}
+
+void HeadlessRunner::drag(const Command& c) {
+    Runtime& rt = host_.runtime();
+    double interval = rt.frameIntervalMs();
+    int steps = std::max(1, int(std::lround(c.a[4] / interval)));
+    rt.pointerDown(c.a[0], c.a[1]);
+    tick();
+    for (int i = 1; i <= steps && !stopSignal(); ++i) {
+        double t = double(i) / steps;
+        rt.pointerMove(c.a[0] + (c.a[2] - c.a[0]) * t, c.a[1] + (c.a[3] - c.a[1]) * t);
+        tick();
+    }
+    rt.pointerUp(c.a[2], c.a[3]);
+    tick();
+}
+
+bool HeadlessRunner::finishOutputs() {
     // Output to a file (SDL's disk driver) is given the time to play out what
     // was started, so the file holds it.
     if (host_.audio().driver() == "disk" && !stopSignal()) {
@@ -166,17 +192,34 @@ int HeadlessRunner::run(const std::vector<Command>& commands) {
         SDL_Delay(100);
     }
     // The audio output file ends where the script stopped, on the virtual clock.
-    host_.audio().finishFile();
+    std::string why;
+    bool ok = host_.audio().finishFile(&why);
+    if (!ok) std::fprintf(stderr, "tiravel: %s\n", why.c_str());
+    return finishTiming() && ok;
+}
+
+int HeadlessRunner::run(const std::vector<Command>& commands) {
+    int rc = kExitOk;
+    for (const Command& c : commands) {
+        if (stopSignal()) break;
+        if (host_.platform().exitRequested()) {
+            host_.trace().line("script stopped: the app exited");
+            break;
+        }
+        if (!perform(c)) rc = kExitOutputLost;
+    }
+    if (!finishOutputs()) rc = kExitOutputLost;
+    std::string ticks = std::to_string(host_.runtime().tickCount());
     if (int sig = stopSignal()) {
         host_.trace().line(std::string("script stopped: signal ") +
                            (sig == SIGINT    ? "SIGINT"
                             : sig == SIGTERM ? "SIGTERM"
                                              : std::to_string(sig)) +
-                           " (" + std::to_string(rt.tickCount()) + " ticks)");
-        return 128 + sig;
+                           " (" + ticks + " ticks)");
+        return kExitSignalBase + sig;
     }
-    host_.trace().line("end of script (" + std::to_string(rt.tickCount()) + " ticks)");
-    return rc;
+    host_.trace().line("end of script (" + ticks + " ticks)");
+    return host_.trace().failed() ? kExitOutputLost : rc;
 }
 
 }  // namespace rt::headless

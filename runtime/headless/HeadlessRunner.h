@@ -24,10 +24,11 @@ public:
     // the tick's wall time, the part of it spent drawing (both in ms), and
     // what `frame` answers (the page shown). False when it cannot be written.
     bool setTiming(const std::string& path, std::function<int()> frame);
-    // Runs the commands; 0 when all went through, 1 when a screenshot could
-    // not be written, 128 + the signal when SIGTERM or SIGINT stopped it
-    // (between two ticks: every store write is already on disk). Stops early
-    // when the app exits.
+    // Runs the commands; kExitOk when all went through, kExitOutputLost when
+    // a screenshot, the trace, the timing or the audio output could not be
+    // written (said on stderr), kExitSignalBase + the signal when SIGTERM or
+    // SIGINT stopped it (between two ticks: every store write is already on
+    // disk). Stops early when the app exits.
     int run(const std::vector<Command>& commands);
 
     // Makes SIGTERM and SIGINT stop a run at its next tick; called before SDL
@@ -44,10 +45,20 @@ private:
     void waitFor(double ms);
     bool stopping() const;
     bool shot(const std::string& file);
+    // One command; false when its output (a screenshot) was lost.
+    bool perform(const Command& c);
+    void drag(const Command& c);
+    // Ends the audio output file and the timing file; false when either lost
+    // output (said on stderr).
+    bool finishOutputs();
+    bool finishTiming();
 
     sdl::Host& host_;
     std::string shotsDir_;
     std::FILE* timing_ = nullptr;
+    std::string timingPath_;
+    bool timingRegular_ = false;  // the file may be removed when it fails
+    bool timingFailed_ = false;
     std::function<int()> timingFrame_;
 };
 

@@ -1,10 +1,11 @@
 #include "headless/Script.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "core/InputFile.h"
 
 namespace rt::headless {
 
@@ -17,15 +18,16 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A decimal number ("12", "-3.5", "+1e3"); no hex, no inf or nan.
 bool number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
+    const char* p = s.data();
+    const char* end = p + s.size();
+    if (p != end && *p == '+') {
+        ++p;
+        if (p != end && *p == '-') return false;
     }
+    auto [q, ec] = std::from_chars(p, end, out, std::chars_format::general);
+    return ec == std::errc() && q == end && std::isfinite(out);
 }
 
 // A file name inside the shots folder: relative, no '..' step.
@@ -51,6 +53,110 @@ std::string bound(double v) {
     return b;
 }
 
+// Text of the script for a message: control bytes escaped, and at most
+// kShown bytes of it (cut on a character boundary) with the length said.
+std::string excerpt(const std::string& s) {
+    constexpr size_t kShown = 60;
+    size_t n = s.size() <= kShown ? s.size() : kShown;
+    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            out += b;
+        } else out += char(c);
+    }
+    if (n < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    return out;
+}
+
+// One line being parsed: its words after the verb, and the refusal.
+struct Line {
+    const std::string& name;
+    int lineNo;
+    const std::string& text;  // the line, trimmed, no comment
+    std::string rest;         // after the verb
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw ScriptError(name + ":" + std::to_string(lineNo) + ": " + why + ": " + excerpt(text));
+    }
+    void numbers(Command& c, int n) const {
+        std::stringstream ss(rest);
+        std::string tok;
+        int k = 0;
+        while (ss >> tok) {
+            if (k >= n) fail("too many numbers");
+            if (!number(tok, c.a[k])) fail("not a number '" + excerpt(tok) + "'");
+            ++k;
+        }
+        if (k != n) fail("expects " + std::to_string(n) + " numbers");
+    }
+    void coordinates(const Command& c, int from, int to) const {
+        for (int k = from; k < to; ++k)
+            if (std::fabs(c.a[k]) > kMaxCoordinate)
+                fail("the coordinate " + bound(c.a[k]) + " is outside -" + bound(kMaxCoordinate) + ".." +
+                     bound(kMaxCoordinate));
+    }
+    void time(double ms) const {
+        if (ms < 0) fail("a negative time");
+        if (ms > kMaxWaitMs) fail("the time " + bound(ms) + " ms is beyond a day (" + bound(kMaxWaitMs) + " ms)");
+    }
+};
+
+void point(const Line& l, Command& c) {
+    l.numbers(c, 2);
+    l.coordinates(c, 0, 2);
+}
+
+void drag(const Line& l, Command& c) {
+    l.numbers(c, 5);
+    l.coordinates(c, 0, 4);
+    l.time(c.a[4]);
+}
+
+void wait(const Line& l, Command& c) {
+    l.numbers(c, 1);
+    l.time(c.a[0]);
+}
+
+void text(const Line& l, Command& c) {
+    if (l.rest.empty()) l.fail("no text");
+    c.text = l.rest;
+}
+
+void key(const Line& l, Command& c) {
+    static const struct {
+        const char* name;
+        unsigned code;
+    } kNames[] = {{"Enter", 13}, {"Return", 13}, {"Backspace", 8}, {"Escape", 27}, {"Tab", 9}, {"Space", 32}};
+    for (auto& k : kNames)
+        if (l.rest == k.name) {
+            c.code = k.code;
+            return;
+        }
+    double v = 0;
+    if (!number(l.rest, v) || v < 0 || v > 0x10FFFF || v != std::floor(v)) l.fail("not a key code");
+    c.code = unsigned(v);
+}
+
+void shot(const Line& l, Command& c) {
+    if (!safeRelative(l.rest)) l.fail("the file must be a relative name inside the shots folder");
+    c.text = l.rest;
+    if (c.text.size() < 4 || c.text.substr(c.text.size() - 4) != ".png") c.text += ".png";
+}
+
+const struct Verb {
+    const char* name;
+    Command::Kind kind;
+    void (*parse)(const Line&, Command&);
+} kVerbs[] = {
+    {"tap", Command::Tap, point},         {"press", Command::Press, point}, {"move", Command::Move, point},
+    {"release", Command::Release, point}, {"drag", Command::Drag, drag},    {"wait", Command::Wait, wait},
+    {"type", Command::Type, text},        {"key", Command::Key, key},       {"shot", Command::Shot, shot},
+};
+
 }  // namespace
 
 std::vector<Command> parseScript(const std::string& text, const std::string& name) {
@@ -60,93 +166,32 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = trim(stripComment(raw));
-        if (line.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            throw ScriptError(name + ":" + std::to_string(lineNo) + ": " + why + ": " + line);
-        };
-        size_t sp = line.find_first_of(" \t");
-        std::string verb = line.substr(0, sp);
-        std::string rest = sp == std::string::npos ? "" : trim(line.substr(sp));
+        std::string trimmed = trim(stripComment(raw));
+        if (trimmed.empty()) continue;
+        size_t sp = trimmed.find_first_of(" \t");
+        std::string verb = trimmed.substr(0, sp);
+        Line line{name, lineNo, trimmed, sp == std::string::npos ? "" : trim(trimmed.substr(sp))};
+        const Verb* v = nullptr;
+        for (auto& k : kVerbs)
+            if (verb == k.name) v = &k;
+        if (!v) line.fail("unknown command '" + excerpt(verb) + "'");
         Command c;
+        c.kind = v->kind;
         c.line = lineNo;
-        c.source = line;
-        auto coordinates = [&](int from, int to) {
-            for (int k = from; k < to; ++k)
-                if (std::fabs(c.a[k]) > kMaxCoordinate)
-                    fail("the coordinate " + bound(c.a[k]) + " is outside -" + bound(kMaxCoordinate) + ".." +
-                         bound(kMaxCoordinate));
-        };
-        auto time = [&](double ms) {
-            if (ms < 0) fail("a negative time");
-            if (ms > kMaxWaitMs) fail("the time " + bound(ms) + " ms is beyond a day (" + bound(kMaxWaitMs) + " ms)");
-        };
-        auto nums = [&](int n) {
-            std::stringstream ss(rest);
-            std::string tok;
-            int k = 0;
-            while (ss >> tok) {
-                if (k >= n) fail("too many numbers");
-                if (!number(tok, c.a[k])) fail("not a number '" + tok + "'");
-                ++k;
-            }
-            if (k != n) fail("expects " + std::to_string(n) + " numbers");
-        };
-        if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
-            c.kind = verb == "tap"     ? Command::Tap
-                     : verb == "press" ? Command::Press
-                     : verb == "move"  ? Command::Move
-                                       : Command::Release;
-            nums(2);
-            coordinates(0, 2);
-        } else if (verb == "drag") {
-            c.kind = Command::Drag;
-            nums(5);
-            coordinates(0, 4);
-            time(c.a[4]);
-        } else if (verb == "wait") {
-            c.kind = Command::Wait;
-            nums(1);
-            time(c.a[0]);
-        } else if (verb == "type") {
-            c.kind = Command::Type;
-            if (rest.empty()) fail("no text");
-            c.text = rest;
-        } else if (verb == "key") {
-            c.kind = Command::Key;
-            if (rest == "Enter" || rest == "Return") c.code = 13;
-            else if (rest == "Backspace") c.code = 8;
-            else if (rest == "Escape") c.code = 27;
-            else if (rest == "Tab") c.code = 9;
-            else if (rest == "Space") c.code = 32;
-            else {
-                double v = 0;
-                if (!number(rest, v) || v < 0 || v > 0x10FFFF || v != std::floor(v)) fail("not a key code");
-                c.code = unsigned(v);
-            }
-        } else if (verb == "shot") {
-            c.kind = Command::Shot;
-            if (!safeRelative(rest)) fail("the file must be a relative name inside the shots folder");
-            c.text = rest;
-            if (c.text.size() < 4 || c.text.substr(c.text.size() - 4) != ".png") c.text += ".png";
-        } else {
-            fail("unknown command '" + verb + "'");
-        }
+        c.source = trimmed;
+        v->parse(line, c);
         out.push_back(std::move(c));
     }
     return out;
 }
 
 std::vector<Command> loadScript(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    InputFile f = readInputFile(path, kMaxScriptBytes);
+    if (f.status == InputFileStatus::Folder)
         throw ScriptError("the script " + path + " is a folder, not a file of commands");
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw ScriptError("cannot read the script " + path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) throw ScriptError("cannot read the script " + path);
-    return parseScript(ss.str(), path);
+    if (f.status != InputFileStatus::Read)
+        throw ScriptError("the script " + path + " " + inputFileProblem(f.status, kMaxScriptBytes));
+    return parseScript(f.text, path);
 }
 
 }  // namespace rt::headless

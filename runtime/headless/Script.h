@@ -5,8 +5,10 @@
 //   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 MS
 //   wait MS | type TEXT | key CODE (a number, or Enter, Backspace, Escape,
 //   Tab, Space) | shot FILE (a PNG in the shots folder)
-// Numbers are held to sane bounds: coordinates within kMaxCoordinate of the
-// origin (far beyond any canvas), times at most kMaxWaitMs (a day).
+// Numbers are decimal, held to sane bounds: coordinates within kMaxCoordinate
+// of the origin (far beyond any canvas), times at most kMaxWaitMs (a day).
+// A script file is a regular file of at most kMaxScriptBytes.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace rt::headless {
 
 inline constexpr double kMaxCoordinate = 100000;
 inline constexpr double kMaxWaitMs = 24.0 * 60 * 60 * 1000;
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
 
 struct Command {
     enum Kind { Tap, Press, Move, Release, Drag, Wait, Type, Key, Shot } kind = Wait;
@@ -29,9 +32,11 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a whole script; a bad line throws a ScriptError naming the line.
+// Parses a whole script; a bad line throws a ScriptError naming the line and
+// showing its start (control bytes escaped, a long line cut short).
 std::vector<Command> parseScript(const std::string& text, const std::string& name = "script");
-// Reads and parses the script file; a folder or an unreadable file throws.
+// Reads and parses the script file, without blocking; anything but a
+// regular file of at most kMaxScriptBytes throws.
 std::vector<Command> loadScript(const std::string& path);
 
 }  // namespace rt::headless

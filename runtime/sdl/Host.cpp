@@ -106,6 +106,7 @@ bool Host::init(std::string& error) {
 
     if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
         error = "cannot write the trace file " + options_.tracePath;
+        initLostOutput_ = true;
         return false;
     }
     trace_.setClock([this] {
@@ -188,6 +189,7 @@ bool Host::init(std::string& error) {
         }
         if (!audio_->mixToFile(options_.audioOut, why)) {
             error = why;
+            initLostOutput_ = true;
             return false;
         }
     }

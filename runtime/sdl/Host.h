@@ -61,6 +61,9 @@ public:
 
     // Starts SDL and makes everything but the runtime; false with a message.
     bool init(std::string& error);
+    // After a failed init: whether it was a file the run writes (the trace or
+    // the audio output) that could not be made, rather than SDL or a display.
+    bool initLostOutput() const { return initLostOutput_; }
     // Creates the runtime with the app's classes and shows the root symbol.
     Runtime& start(const ClassRegistry& registry);
 
@@ -107,6 +110,7 @@ private:
     TraceLog trace_;
     std::string storeDir_;
     bool sdlUp_ = false;
+    bool initLostOutput_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;

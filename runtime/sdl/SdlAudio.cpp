@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +31,33 @@ void unmapBytes(uint8_t* p, size_t n) {
     if (p) munmap(p, std::max<size_t>(n, 1));
 }
 
-void put16(std::FILE* f, uint16_t v) {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
 }
-void put32(std::FILE* f, uint32_t v) {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, uint16_t(v));
+    put16(out, uint16_t(v >> 16));
+}
+void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// The 44-byte header of a 16-bit PCM WAV file with `data` bytes of samples.
+std::vector<uint8_t> wavHeader(uint32_t data, int rate, int channels) {
+    std::vector<uint8_t> h;
+    putTag(h, "RIFF");
+    put32(h, 36 + data);
+    putTag(h, "WAVE");
+    putTag(h, "fmt ");
+    put32(h, 16);
+    put16(h, 1);  // PCM
+    put16(h, uint16_t(channels));
+    put32(h, uint32_t(rate));
+    put32(h, uint32_t(rate * channels * 2));
+    put16(h, uint16_t(channels * 2));
+    put16(h, 16);
+    putTag(h, "data");
+    put32(h, data);
+    return h;
 }
 }  // namespace
 
@@ -135,9 +158,10 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& sound, const std::string& 
         return d;
     }
     d.bytes = c->alen;
-    d.samples = mapBytes(d.bytes);
+    d.samples = c->alen > 0 && c->abuf ? mapBytes(d.bytes) : nullptr;
     if (d.samples) std::memcpy(d.samples, c->abuf, d.bytes);
-    else d.error = "out of memory";
+    else d.error = c->alen > 0 && c->abuf ? "out of memory" : "the file holds no samples";
+    if (!d.samples) d.bytes = 0;
     Mix_FreeChunk(c);
     return d;
 }
@@ -174,6 +198,7 @@ void SdlAudio::take(Decoded d) {
     pendingBytes_ -= std::min(pendingBytes_, est);
     if (!d.samples) {
         e.state = Entry::Failed;
+        e.failure = d.error;
         line("sound unreadable " + d.sound + " " + pathOf(d.sound) + ": " + d.error);
         return;
     }
@@ -412,14 +437,19 @@ bool SdlAudio::mixToFile(const std::string& path, std::string& error) {
     }
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        error = "cannot write the audio output file " + path;
+        error = "cannot write the audio output file " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
+    struct stat st {};
+    filePath_ = path;
+    fileRegular_ = ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+    fileErrno_ = 0;
     Mix_HaltChannel(-1);
     voices_.assign(channelToken_.size(), Voice{});
     mixed_ = int64_t(std::llround(clock_() * freq_ / 1000.0));
+    startFrame_ = mixed_;
     std::vector<uint8_t> header(44, 0);  // written again by finishFile, with the sizes
-    std::fwrite(header.data(), 1, header.size(), file_);
+    write(header.data(), header.size());
     line("audio output file " + path + " rate " + std::to_string(freq_) + " channels " + std::to_string(outChannels_));
     return true;
 }
@@ -447,32 +477,35 @@ void SdlAudio::mixUpTo(double ms) {
             out_[2 * i] = uint8_t(v);
             out_[2 * i + 1] = uint8_t(v >> 8);
         }
-        std::fwrite(out_.data(), 1, out_.size(), file_);
+        write(out_.data(), out_.size());
         mixed_ += int64_t(frames);
     }
 }
 
-void SdlAudio::finishFile() {
-    if (!file_) return;
+void SdlAudio::write(const uint8_t* data, size_t n) {
+    // After the first failure the rest is only counted: the file is lost.
+    if (fileErrno_ == 0 && std::fwrite(data, 1, n, file_) != n) fileErrno_ = errno ? errno : EIO;
+}
+
+bool SdlAudio::finishFile(std::string* error) {
+    if (!file_) return true;
     if (clock_) mixUpTo(clock_());
-    long end = std::ftell(file_);
-    uint32_t data = end > 44 ? uint32_t(end - 44) : 0;
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite("RIFF", 1, 4, file_);
-    put32(file_, 36 + data);
-    std::fwrite("WAVEfmt ", 1, 8, file_);
-    put32(file_, 16);
-    put16(file_, 1);  // PCM
-    put16(file_, uint16_t(outChannels_));
-    put32(file_, uint32_t(freq_));
-    put32(file_, uint32_t(freq_ * outChannels_ * 2));
-    put16(file_, uint16_t(outChannels_ * 2));
-    put16(file_, 16);
-    std::fwrite("data", 1, 4, file_);
-    put32(file_, data);
-    std::fclose(file_);
+    uint64_t samples = uint64_t(std::max<int64_t>(0, mixed_ - startFrame_)) * uint64_t(outChannels_) * 2;
+    uint32_t data = uint32_t(std::min<uint64_t>(samples, UINT32_MAX - 36));
+    if (fileErrno_ == 0 && std::fflush(file_) != 0) fileErrno_ = errno ? errno : EIO;
+    if (fileErrno_ == 0 && std::fseek(file_, 0, SEEK_SET) != 0) fileErrno_ = errno ? errno : EIO;
+    std::vector<uint8_t> header = wavHeader(data, freq_, outChannels_);
+    write(header.data(), header.size());
+    if (fileErrno_ == 0 && std::fflush(file_) != 0) fileErrno_ = errno ? errno : EIO;
+    if (std::fclose(file_) != 0 && fileErrno_ == 0) fileErrno_ = errno ? errno : EIO;
     file_ = nullptr;
     voices_.clear();
+    if (fileErrno_ == 0) return true;
+    std::string why = "cannot write the audio output file " + filePath_ + " (" + std::strerror(fileErrno_) + ")";
+    if (fileRegular_ && ::unlink(filePath_.c_str()) == 0) why += "; the incomplete file is removed";
+    line("audio output file failed: " + why);
+    if (error) *error = why;
+    return false;
 }
 
 // --- playing
@@ -490,9 +523,21 @@ int SdlAudio::play(const std::string& sound, double offset) {
     if (clock_) mixUpTo(clock_());
     double remaining = 0;
     Entry* e = ready(sound);
-    Mix_Chunk* c = e ? from(*e, offset, remaining) : nullptr;
+    if (!e) {
+        // Said once, at its first play: the sound passed the loader's check
+        // but cannot be played.
+        Entry& failed = sounds_[sound];
+        if (!failed.failureSaid) {
+            failed.failureSaid = true;
+            std::fprintf(stderr, "tiravel: the sound %s (%s) cannot be played: %s\n", sound.c_str(),
+                         pathOf(sound).c_str(), failed.failure.c_str());
+        }
+        line("sound none " + sound + " (unreadable: " + failed.failure + ")");
+        return -1;
+    }
+    Mix_Chunk* c = from(*e, offset, remaining);
     if (!c) {
-        line("sound none " + sound + " offset " + fmt(offset) + " (past the end or unreadable)");
+        line("sound none " + sound + " offset " + fmt(offset) + " (past the end)");
         return -1;
     }
     int ch = startChannel(c);

@@ -70,8 +70,11 @@ public:
     // mixer's rate and channels instead of the device. Call after open();
     // false with a message when the file cannot be written.
     bool mixToFile(const std::string& path, std::string& error);
-    // Mixes the file up to the virtual clock and completes its header.
-    void finishFile();
+    // Mixes the file up to the virtual clock and completes its header. False
+    // with a message when any of it could not be written (a full disk); the
+    // file, when it is a regular one, is then removed rather than left
+    // holding something that is not a WAV. True with no file.
+    bool finishFile(std::string* error = nullptr);
 
     // Once per tick: takes in decoded sounds, lets go of unneeded ones, mixes
     // the file up to the clock, traces the ends of sounds.
@@ -113,6 +116,8 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::map<long, Mix_Chunk*> trimmed;  // offset in frames -> chunk into `samples`
         uint64_t lastUse = 0;
+        std::string failure;  // why it could not be decoded (Failed)
+        bool failureSaid = false;
     };
     struct Decoded {
         std::string sound;
@@ -150,6 +155,7 @@ private:
     void haltAll();
     bool channelBusy(int ch) const;
     void mixUpTo(double ms);
+    void write(const uint8_t* data, size_t n);
 
     const Pack& pack_;
     TraceLog& trace_;
@@ -185,8 +191,12 @@ private:
         uint32_t len = 0, pos = 0;
     };
     std::FILE* file_ = nullptr;
+    std::string filePath_;
+    bool fileRegular_ = false;  // the file may be removed when it fails
+    int fileErrno_ = 0;         // the first write that failed, or 0
     std::vector<Voice> voices_;
-    int64_t mixed_ = 0;  // frames written
+    int64_t mixed_ = 0;       // frames mixed, counted from the clock's zero
+    int64_t startFrame_ = 0;  // where the file began
     std::vector<int32_t> acc_;
     std::vector<uint8_t> out_;
 };

@@ -1,5 +1,8 @@
 #include "sdl/TraceLog.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace rt::sdl {
 
 TraceLog::~TraceLog() {
@@ -9,6 +12,8 @@ TraceLog::~TraceLog() {
 bool TraceLog::open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
+    path_ = path;
+    failed_ = false;
     return file_ != nullptr;
 }
 
@@ -20,11 +25,14 @@ void TraceLog::line(const std::string& text) {
 }
 
 void TraceLog::raw(const std::string& text) {
-    if (!file_) return;
-    std::fputs(traceText(text).c_str(), file_);
-    std::fputc('\n', file_);
+    if (!file_ || failed_) return;
+    std::string out = traceText(text) + '\n';
     // Flushed per line, so that a run that dies still leaves its trace.
-    std::fflush(file_);
+    bool ok = std::fwrite(out.data(), 1, out.size(), file_) == out.size();
+    if (std::fflush(file_) == 0 && ok) return;
+    failed_ = true;
+    std::fprintf(stderr, "tiravel: cannot write the trace file %s (%s); the trace stops here\n", path_.c_str(),
+                 std::strerror(errno));
 }
 
 std::string traceText(const std::string& s) {

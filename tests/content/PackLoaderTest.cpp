@@ -5,6 +5,11 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "content/PackLimits.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -274,7 +279,37 @@ const BadCase kBadCases[] = {
     {"format as text", R"([{"op":"replace","path":"/format","value":"1"}])",
      "book.json: format: must be a whole number, got a string"},
     {"frame rate 0", R"([{"op":"replace","path":"/frameRate","value":0}])",
-     "book.json: frameRate: must be above 0, got 0"},
+     "book.json: frameRate: must be from 1 to 120, got 0"},
+    // Numbers past what the runtime can keep: a frame interval below the
+    // clock's reach, sizes past any texture, times and counts past a book.
+    {"frame rate huge", R"([{"op":"replace","path":"/frameRate","value":1e300}])",
+     "book.json: frameRate: must be from 1 to 120, got 1e+300"},
+    {"frame rate tiny", R"([{"op":"replace","path":"/frameRate","value":1e-300}])",
+     "book.json: frameRate: must be from 1 to 120, got 1e-300"},
+    {"stage too wide", R"([{"op":"replace","path":"/stage/width","value":16385}])",
+     "book.json: stage.width: must be at most 16384, got 16385"},
+    {"image too high", R"([{"op":"replace","path":"/images/icon/height","value":2000000000}])",
+     "book.json: image 'icon': height: must be at most 16384, got 2000000000"},
+    {"sound too long", R"([{"op":"replace","path":"/sounds/head/duration","value":1e300}])",
+     "book.json: sound 'head': duration: must be at most 3600, got 1e+300"},
+    {"frames too many", R"([{"op":"replace","path":"/symbols/Indi/frames","value":2000000000}])",
+     "book.json: symbol 'Indi': frames: must be at most 100000, got 2000000000"},
+    {"x far away", R"([{"op":"replace","path":"/symbols/Pager/children/1/x","value":-1e300}])",
+     "book.json: symbol 'Pager': children[1].x: must be from -1000000 to 1000000, got -1e+300"},
+    {"scale huge", R"([{"op":"replace","path":"/symbols/Pager/children/1/scaleY","value":1e9}])",
+     "book.json: symbol 'Pager': children[1].scaleY: must be from -1000 to 1000, got 1000000000"},
+    {"motion far away", R"([{"op":"replace","path":"/symbols/Pager/children/1/motion/1/2","value":1e18}])",
+     "book.json: symbol 'Pager': children[1].motion[1][2]: must be from -1000000 to 1000000, got 1e+18"},
+    {"shape too wide", R"([{"op":"replace","path":"/symbols/Box/shapes/0/w","value":1e300}])",
+     "book.json: symbol 'Box': shapes[0].w: must be at most 1000000, got 1e+300"},
+    {"shape point far away", R"([{"op":"replace","path":"/symbols/Box/shapes/1/points/3","value":1e300}])",
+     "book.json: symbol 'Box': shapes[1].points[3]: must be from -1000000 to 1000000, got 1e+300"},
+    {"text size huge", R"([{"op":"replace","path":"/symbols/Title/text/size","value":1e300}])",
+     "book.json: symbol 'Title': text.size: must be at most 1000, got 1e+300"},
+    {"text box too wide", R"([{"op":"replace","path":"/symbols/Title/text/width","value":1e300}])",
+     "book.json: symbol 'Title': text.width: must be at most 1000000, got 1e+300"},
+    {"max chars huge", R"([{"op":"replace","path":"/symbols/Title/text/maxChars","value":2000000000}])",
+     "book.json: symbol 'Title': text.maxChars: must be at most 100000, got 2000000000"},
     {"frame rate null", R"([{"op":"replace","path":"/frameRate","value":null}])",
      "book.json: frameRate: must be a number, got null"},
     {"stage width 0", R"([{"op":"replace","path":"/stage/width","value":0}])",
@@ -475,6 +510,13 @@ TEST(PackLoader, AcceptsEditsAtTheEdgesOfWhatIsAllowed) {
         R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[2,10]}])",  // first and last frame allowed
         R"([{"op":"replace","path":"/symbols/Track/track/ends","value":[]}])",      // a track with no ends
         R"([{"op":"replace","path":"/sounds/head/duration","value":0}])",
+        R"([{"op":"replace","path":"/sounds/head/duration","value":3600}])",
+        R"([{"op":"replace","path":"/frameRate","value":120}])",
+        R"([{"op":"replace","path":"/frameRate","value":1}])",
+        R"([{"op":"replace","path":"/stage/width","value":16384}])",
+        R"([{"op":"replace","path":"/symbols/Indi/frames","value":100000}])",
+        R"([{"op":"replace","path":"/symbols/Pager/children/1/x","value":-1000000}])",
+        R"([{"op":"replace","path":"/symbols/Pager/children/1/scaleX","value":-1000}])",
         R"([{"op":"replace","path":"/symbols/Pager/children/1/alpha","value":0}])",
         R"([{"op":"replace","path":"/fonts/latin","value":"/usr/share/fonts/x.ttf"}])",  // absolute, not checked here
         R"([{"op":"add","path":"/symbols/Icon/props","value":[1,"two",null]}])",         // props are free JSON
@@ -720,6 +762,82 @@ TEST(PackLoader, ReportsTheFirstFaultOfALargeBook) {
             ADD_FAILURE() << "accepted";
         } catch (const rt::PackError& e) {
             EXPECT_THAT(e.what(), StartsWith(f.message));
+        }
+    }
+}
+
+// Nesting is bounded before anything walks the tree, on every way in: the
+// text (either parser) and a book parsed by the caller.
+TEST(PackLoader, RefusesNestingDeeperThanTheLimit) {
+    // The book, its symbols and the symbol are three levels above props.
+    auto book = [](int propsDepth) {
+        return R"({"format": 1, "root": "M", "symbols": {"M": {"kind": "clip", "props": )" +
+               std::string(size_t(propsDepth), '[') + std::string(size_t(propsDepth), ']') + "}}}";
+    };
+    const std::string tooDeep = "book.json: nested deeper than 512 arrays and objects";
+    struct Case {
+        int propsDepth;
+        std::string message;
+    } cases[] = {{rt::limits::kMaxDepth - 3, "(accepted)"}, {rt::limits::kMaxDepth - 2, tooDeep}, {200000, tooDeep}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.propsDepth);
+        const std::string text = book(c.propsDepth);
+        EXPECT_EQ(refusalOfText(text), c.message);
+        EXPECT_EQ(refusal(json::parse(text)), c.message);
+        std::string ordered = "(accepted)";
+        try {
+            rt::parsePack(nlohmann::ordered_json::parse(text), "/pack", false);
+        } catch (const rt::PackError& e) {
+            ordered = e.what();
+        }
+        EXPECT_EQ(ordered, c.message);
+    }
+}
+
+// Every file of a pack is a regular file of a size the runtime can read;
+// nothing in a file's place (a pipe, a device) makes the loader block or read
+// without end.
+TEST(PackLoader, RefusesPackFilesThatAreNotRegularOrTooLarge) {
+    const char* const files[] = {"book.json", "fonts/latin.ttf", "fonts/arabic.ttf", "audio/head.ogg",
+                                 "images/icon.png"};
+    const off_t tooLarge = off_t(rt::limits::kMaxFileBytes) + 1;
+    struct Case {
+        const char* file;
+        const char* stands;  // "fifo", "zero" (a link to /dev/zero) or "large" (a sparse file past the bound)
+        const char* message;
+    } cases[] = {
+        {"book.json", "fifo", "book.json: cannot be read ("},
+        {"book.json", "large", "book.json: larger than 256 MiB ("},
+        {"audio/head.ogg", "fifo", "book.json: sound 'head': file: 'audio/head.ogg' not found"},
+        {"audio/head.ogg", "zero", "book.json: sound 'head': file: 'audio/head.ogg' not found"},
+        {"audio/head.ogg", "large", "book.json: sound 'head': file: 'audio/head.ogg' is larger than 256 MiB ("},
+        {"fonts/latin.ttf", "zero", "book.json: fonts.latin: 'fonts/latin.ttf' not found"},
+        {"images/icon.png", "large", "book.json: image 'icon': file: 'images/icon.png' is larger than 256 MiB ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.stands);
+        TempDir dir;
+        for (const char* f : files) {
+            const std::string content = f == std::string("book.json")        ? std::string(kBase)
+                                        : f == std::string("audio/head.ogg") ? kVorbisHead
+                                                                             : "";
+            if (f != std::string(c.file)) dir.write(f, content);
+        }
+        const fs::path at = dir.path() / c.file;
+        fs::create_directories(at.parent_path());
+        if (c.stands == std::string("fifo")) {
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        }
+        if (c.stands == std::string("zero")) fs::create_symlink("/dev/zero", at);
+        if (c.stands == std::string("large")) {
+            dir.write(c.file, c.file == std::string("book.json") ? kBase : "");
+            ASSERT_EQ(::truncate(at.c_str(), tooLarge), 0);
+        }
+        try {
+            rt::loadPack(dir.path().string());
+            ADD_FAILURE() << "accepted";
+        } catch (const rt::PackError& e) {
+            EXPECT_THAT(e.what(), StartsWith(c.message));
         }
     }
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "DiskFull.h"
 #include "Fixture.h"
 #include "core/SharedObject.h"
 
@@ -243,4 +247,80 @@ TEST_F(Store, WithoutAFolderTheStoreLivesInMemoryAndFlushFails) {
     so->data["lang"] = "arabic";
     EXPECT_FALSE(so->flush());
     EXPECT_EQ(SharedObject::getLocal("tiravel_free1")->data["lang"], "arabic");
+}
+
+// Each of these once crashed a start (a deep file, dumped recursively at the
+// next flush), blocked it (a FIFO) or filled the memory (a link to
+// /dev/zero); each is now kept aside like any bad file, and the app goes on.
+TEST_F(Store, AFileTooDeepTooLargeOrNotRegularIsKeptAsideAndTheStoreWorks) {
+    auto file = fs::path(dir) / "tiravel_free1.json";
+    const size_t deep = 100000;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"deep array in an object",
+         [&] { spit(file, "{\"a\": " + std::string(deep, '[') + std::string(deep, ']') + "}"); }, "deeper than"},
+        {"deep objects",
+         [&] {
+             std::string t;
+             for (size_t i = 0; i < deep; ++i) t += "{\"a\":";
+             spit(file, t + "1" + std::string(deep, '}'));
+         },
+         "deeper than"},
+        {"too large", [&] { spit(file, "{\"a\": \"" + std::string(SharedObject::kMaxFileBytes, 'x') + "\"}"); },
+         "larger than"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        ::testing::internal::CaptureStderr();
+        auto so = reopen();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(so);
+        EXPECT_TRUE(so->data.empty());
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(dir) / "tiravel_free1.json.corrupt-1")));
+        so->data["lang"] = "urdu";
+        ASSERT_TRUE(so->flush());
+        EXPECT_EQ(reopen()->data["lang"], "urdu");
+    }
+    // Nesting up to the bound is kept.
+    spit(file, "{\"a\": " + std::string(SharedObject::kMaxDepth - 1, '[') +
+                   std::string(SharedObject::kMaxDepth - 1, ']') + "}");
+    EXPECT_TRUE(reopen()->data.contains("a"));
+}
+
+TEST_F(Store, AFolderAtTheTempNameIsRemovedAndTheFlushGoesThrough) {
+    fs::create_directories(fs::path(dir) / "tiravel_free1.json.tmp" / "inner");
+    spit(fs::path(dir) / "tiravel_free1.json.tmp" / "inner" / "f", "x");
+    auto so = SharedObject::getLocal("tiravel_free1");
+    so->data["lang"] = "hindi";
+    ASSERT_TRUE(so->flush());
+    EXPECT_EQ(reopen()->data["lang"], "hindi");
+    EXPECT_EQ(files(), std::vector<std::string>{"tiravel_free1.json"});
+}
+
+TEST_F(Store, AFlushOnAFullDiskFailsSaysSoAndKeepsTheOldContents) {
+    auto so = SharedObject::getLocal("tiravel_free1");
+    so->data["lang"] = "urdu";
+    ASSERT_TRUE(so->flush());
+    so->data["lang"] = std::string(8000, 'x');
+    bool flushed;
+    std::string said;
+    {
+        fixture::DiskFull full;
+        ::testing::internal::CaptureStderr();
+        flushed = so->flush();
+        said = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_FALSE(flushed);
+    EXPECT_NE(said.find("cannot write the store file"), std::string::npos) << said;
+    EXPECT_EQ(reopen()->data["lang"], "urdu");
+    EXPECT_EQ(files(), std::vector<std::string>{"tiravel_free1.json"}) << "no temp file left";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Fixture.h"
 #include "core/Clip.h"
 
@@ -226,4 +228,23 @@ TEST(TimelineAudio, ClipsAskForTheirSoundsWhileTheyLive) {
     EXPECT_TRUE(audio.needed().empty()) << "both tracks dropped";
     EXPECT_EQ(audio.needLog, (std::vector<std::string>{"need one", "need two", "need one", "need two", "release one",
                                                        "release two", "release one", "release two"}));
+}
+
+// A frame rate the clock cannot keep (an interval below its precision, none
+// at all, or time running back) still lets time pass: advancing ends, at no
+// more than one tick a millisecond.
+TEST(Clock, AdvanceEndsWhateverTheFrameRate) {
+    const double rates[] = {1e300,  1e9,    std::numeric_limits<double>::infinity(), 0, -24,
+                            -1e300, 1e-300, std::numeric_limits<double>::quiet_NaN()};
+    for (double rate : rates) {
+        SCOPED_TRACE(rate);
+        PackBuilder b;
+        b.clip("Root", 3);
+        b.pack.frameRate = rate;
+        TestRuntime t(b.pack);
+        rt::Runtime& r = t.start();
+        r.advance(1000);
+        EXPECT_DOUBLE_EQ(r.now(), 1000);
+        EXPECT_LE(r.tickCount(), 1001u);
+    }
 }

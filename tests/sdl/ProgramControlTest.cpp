@@ -9,9 +9,12 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "DiskFull.h"
 #include "Program.h"
+#include "sdl/ExitStatus.h"
 
 namespace fs = std::filesystem;
 using e2e::readFile;
@@ -69,18 +72,25 @@ TEST_F(ProgramControl, RefusesBadOptionsAndScriptNumbersBeforeStarting) {
         std::vector<std::string> args;
         bool folderAsScript;
         std::vector<std::string> says;
+        bool fifoAsScript = false;
     } cases[] = {
         {"wait 10\ntap 3000000000 5\n", {}, false, {"run.script:2", "outside -100000..100000"}},
         {"wait 1e15\n", {}, false, {"run.script:1", "beyond a day"}},
         {"wait 10\n", {"--window", "100x100junk"}, false, {"--window", "100x100junk"}},
         {"wait 10\n", {"--window", "100x"}, false, {"--window"}},
         {"", {}, true, {"is a folder"}},
+        // Refused at once: a FIFO is opened without waiting for a writer.
+        {"", {}, false, {"not a regular file"}, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.script + (c.args.empty() ? "" : " " + c.args[0] + " " + c.args[1]));
         e2e::Options o = options(pack, c.script);
         o.extra = c.args;
         if (c.folderAsScript) o.script = work.path();
+        if (c.fifoAsScript) {
+            o.script = work / "fifo";
+            ASSERT_TRUE(fs::exists(o.script) || ::mkfifo(o.script.c_str(), 0644) == 0);
+        }
         fs::remove(o.trace);
         e2e::Run r = e2e::runHeadless(o);
         EXPECT_EQ(r.status, 2) << r.output;
@@ -155,4 +165,48 @@ TEST_F(ProgramControl, AWindowWithNoDisplayIsRefusedUnlessADriverIsAsked) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.trace.find("host window"), std::string::npos) << r.trace;
     EXPECT_NE(r.trace.find("window closed"), std::string::npos) << r.trace;
+}
+
+// A run whose own output (trace, timing, audio, screenshot) cannot be written
+// says so and ends with the one status that means it, whether the file cannot
+// be made or the disk fills while it is written; a file that is not what it
+// should be (a half-written WAV) is not left behind.
+TEST_F(ProgramControl, OutputThatCannotBeWrittenIsSaidAndEndsWithItsOwnStatus) {
+    fs::path pack = miniPack(work / "pack");
+    const std::string nowhere = (work / "no-such-folder" / "file").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* says;
+        bool diskFull = false;
+        const char* shot = nullptr;
+    } cases[] = {
+        {"trace nowhere", {"--trace", nowhere}, "cannot write the trace file"},
+        {"timing nowhere", {"--timing", nowhere}, "cannot write the timing file"},
+        {"audio nowhere", {"--audio-out", nowhere}, "cannot write the audio output file"},
+        {"trace on a full device", {"--trace", "/dev/full"}, "cannot write the trace file /dev/full"},
+        {"timing on a full device", {"--timing", "/dev/full"}, "cannot write the timing file /dev/full"},
+        {"audio on a full device", {"--audio-out", "/dev/full"}, "cannot write the audio output file /dev/full"},
+        {"audio on a full disk", {"--audio-out", (work / "out.wav").string()}, "incomplete file is removed", true},
+        {"timing on a full disk", {"--timing", (work / "t.txt").string()}, "incomplete file is removed", true},
+        {"screenshot nowhere", {"--shots", "/dev/null/shots"}, "cannot write the screenshot", false, "shot a\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Options o = options(pack, std::string("wait 20000\n") + (c.shot ? c.shot : ""));
+        o.trace.clear();
+        if (c.shot) o.shots.clear();
+        o.extra = c.args;
+        e2e::Run r;
+        if (c.diskFull) {
+            fixture::DiskFull full(8000);
+            r = e2e::runHeadless(o);
+        } else {
+            r = e2e::runHeadless(o);
+        }
+        EXPECT_EQ(r.status, rt::kExitOutputLost) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(work / "out.wav"));
+        EXPECT_FALSE(fs::exists(work / "t.txt"));
+    }
 }
