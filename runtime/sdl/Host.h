@@ -29,6 +29,9 @@ struct HostOptions {
     std::string storeDir;   // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
     std::string shareDir;   // empty: $TIRAVEL_SHARE_DIR, else <store>/share
     int windowW = 450, windowH = 800;
+    // The app's debug lines and SDL's log on stderr, and the sound library's
+    // probing left as loud as it is; off, a run prints only what the user needs.
+    bool debug = false;
     // The mixer's format: the content's own (speech at 22.05 kHz, mono), so
     // that decoded sound takes no more memory than its samples; the device
     // converts for the hardware as it plays. A buffer of 256 frames is 12 ms.
