@@ -624,6 +624,16 @@ class Book:
         """A label clip class's symbol: frames "ur" (1) and "hi" (2); fill the frames with place()."""
         return self.clip(cls, frames=2, cls=cls, labels={"ur": 1, "hi": 2})
 
+    def language_caption(self, sid, ur, hi, width, height, ur_size, hi_size, color="ink"):
+        """A caption in the reader's language: a clip of the generic label class whose frames "ur"
+        and "hi" hold the Urdu and the Hindi caption, each centred in one box width x height."""
+        clip = self.clip(sid, frames=2, cls="LabelClip", labels={"ur": 1, "hi": 2})
+        clip.place(self.caption(f"{sid}_ur", ur, font="urdu", size=ur_size, color=color, width=width,
+                                height=height), frm=1, to=1)
+        clip.place(self.caption(f"{sid}_hi", hi, font="hindi", size=hi_size, color=color, width=width,
+                                height=height), frm=2, to=2)
+        return clip
+
     # ---- tracks ----
 
     def track(self, sid, kind, ends, forms, frames=None, frame1_stops_all=False, stops=None,
