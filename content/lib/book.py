@@ -8,6 +8,7 @@ many sounds in a row; reading Sound.duration waits for that one sound only.
 """
 from __future__ import annotations
 
+import array
 import concurrent.futures
 import hashlib
 import json
@@ -16,6 +17,7 @@ import re
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import wave
@@ -85,6 +87,10 @@ _SPEECH_SPEED = 140  # words per minute: a little slower than espeak's default, 
 # The pack's sounds are Ogg Vorbis at this quality (sox -C; -1..10): speech at 22.05 kHz mono
 # stays clear at about an eighth of its WAV size.
 VORBIS_QUALITY = 0
+# A recording may run this much (seconds) past the room its timeline gives it: less than a sample.
+ROOM_SLACK = 1e-6
+# Samples no louder than this fraction of full scale (-40 dB) count as silence at a take's end.
+SILENCE_FLOOR = 0.01
 
 
 class BookError(Exception):
@@ -198,6 +204,7 @@ class Symbol:
             if k not in ("scaleX", "scaleY", "alpha", "visible", "motion"):
                 raise BookError(f"symbol '{self.id}': unknown placement field '{k}'")
             p[k] = v
+        self.book._placed_at(p)
         at = len(self.children)
         if below is not None:
             ref = self.find(below, frm if frm is not None else 1)
@@ -240,12 +247,12 @@ class Symbol:
                 q = dict(p, **{"from": a, "to": frame - 1})
                 if "motion" in p:
                     q["motion"] = [k for k in p["motion"] if k[0] < frame]
-                out.append(q)
+                out.append(self.book._same_origin(q, p))
             if frame < b:
                 q = dict(p, **{"from": frame + 1, "to": b})
                 if "motion" in p:
                     q["motion"] = [k for k in p["motion"] if k[0] > frame]
-                out.append(q)
+                out.append(self.book._same_origin(q, p))
         self.data["children"] = out
         return changed
 
@@ -311,6 +318,38 @@ def wav_duration(path):
     except (wave.Error, EOFError):
         out = _run(["soxi", "-D", path], what=f"reading the duration of {path}")
         return float(out.strip())
+
+
+def sound_format(path):
+    """(sample rate, channel count) of a sound file, read by soxi."""
+    out = _run(["soxi", path], what=f"reading the format of {path}")
+    fields = {k.strip(): v.strip() for k, v in (ln.split(":", 1) for ln in out.splitlines() if ":" in ln)}
+    try:
+        return float(fields["Sample Rate"]), int(fields["Channels"])
+    except (KeyError, ValueError):
+        raise BookError(f"{path}: soxi gives no sample rate and channel count") from None
+
+
+def audible_length(path, floor=SILENCE_FLOOR):
+    """Seconds from the start of a sound to the end of its last sample louder than `floor` (a
+    fraction of full scale, in any channel): the sound's length without the silence at its end."""
+    rate, channels = sound_format(path)
+    try:
+        r = subprocess.run(["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "-"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    except FileNotFoundError:
+        raise BookError("reading a recording: the program 'sox' is not installed")
+    if r.returncode != 0:
+        raise BookError(f"reading {path}: sox failed ({r.returncode}): {r.stderr.decode(errors='replace').strip()}")
+    samples = array.array("h")
+    samples.frombytes(r.stdout[: len(r.stdout) // 2 * 2])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    limit = floor * 32768
+    last = len(samples) - 1
+    while last >= 0 and abs(samples[last]) <= limit:
+        last -= 1
+    return (last // channels + 1) / rate if last >= 0 else 0.0
 
 
 def png_size(path):
@@ -405,12 +444,22 @@ def find_font(key):
 class Book:
     """The whole book being built. See content/README.md for how modules use it."""
 
-    def __init__(self, out_dir, cache_dir, fast=False, source_dir=None, jobs=None, fonts=None):
+    def __init__(self, out_dir, cache_dir, fast=False, source_dir=None, jobs=None, fonts=None,
+                 recordings_dir=None):
         self.out_dir = out_dir
         self.cache_dir = cache_dir
         self.fast = fast
         self.source_dir = source_dir or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-        self.recordings_dir = os.path.join(self.source_dir, "recordings")
+        self.recordings_dir = recordings_dir or os.path.join(self.source_dir, "recordings")
+        # The content modules' files: a placement remembers the line of the module that made it,
+        # so that a fault found in the finished book names the line to mend.
+        self.module_files = set()
+        self._origins = {}  # id(placement) -> (placement, "file:line")
+        # Sound -> what it recites (the item's text), for the list of what to record.
+        self.recites = {}
+        # Sound -> its recording: {"file", "length" (seconds, as it goes into the pack),
+        # "trimmed" (seconds of silence cut from its end)}.
+        self.takes = {}
         self.symbols = {}
         self.sounds = {}
         self.images = {}
@@ -426,8 +475,33 @@ class Book:
         self.progress = None
         self._asked = 0
         self._ready = 0
+        self._all_asked = False  # progress is shown once the total is known
         os.makedirs(os.path.join(out_dir, "audio"), exist_ok=True)
         os.makedirs(cache_dir, exist_ok=True)
+
+    # ---- where placements were made ----
+
+    def _placed_at(self, placement):
+        """Remembers the line of the content module that made `placement` (none outside modules)."""
+        f = sys._getframe(1)
+        while f is not None and f.f_code.co_filename not in self.module_files:
+            f = f.f_back
+        if f is not None:
+            path = f.f_code.co_filename
+            inside = os.path.commonpath([path, self.source_dir]) == self.source_dir
+            where = f"{os.path.relpath(path, self.source_dir) if inside else path}:{f.f_lineno}"
+            self._origins[id(placement)] = (placement, where)
+
+    def _same_origin(self, copy, placement):
+        held = self._origins.get(id(placement))
+        if held is not None and held[0] is placement:
+            self._origins[id(copy)] = (copy, held[1])
+        return copy
+
+    def origin(self, placement):
+        """'parts/NN_name.py:LINE' of the module line that placed `placement`, or None."""
+        held = self._origins.get(id(placement))
+        return held[1] if held is not None and held[0] is placement else None
 
     # ---- symbols ----
 
@@ -550,6 +624,16 @@ class Book:
         """A label clip class's symbol: frames "ur" (1) and "hi" (2); fill the frames with place()."""
         return self.clip(cls, frames=2, cls=cls, labels={"ur": 1, "hi": 2})
 
+    def language_caption(self, sid, ur, hi, width, height, ur_size, hi_size, color="ink"):
+        """A caption in the reader's language: a clip of the generic label class whose frames "ur"
+        and "hi" hold the Urdu and the Hindi caption, each centred in one box width x height."""
+        clip = self.clip(sid, frames=2, cls="LabelClip", labels={"ur": 1, "hi": 2})
+        clip.place(self.caption(f"{sid}_ur", ur, font="urdu", size=ur_size, color=color, width=width,
+                                height=height), frm=1, to=1)
+        clip.place(self.caption(f"{sid}_hi", hi, font="hindi", size=hi_size, color=color, width=width,
+                                height=height), frm=2, to=2)
+        return clip
+
     # ---- tracks ----
 
     def track(self, sid, kind, ends, forms, frames=None, frame1_stops_all=False, stops=None,
@@ -608,26 +692,45 @@ class Book:
         p = os.path.join(self.recordings_dir, name + ".wav")
         return p if os.path.isfile(p) else None
 
+    def _take(self, name, rec, room=None):
+        """Sound `name` made from its recording. A take longer than `room` (seconds) whose excess
+        is only silence at its end is cut to the room; a longer take goes in whole and the finished
+        book refuses it (see recordings.check), where its item and page are known."""
+        length = wav_duration(rec)
+        take = {"file": rec, "length": length, "trimmed": 0.0}
+        self.takes[name] = take
+        if room is not None and length > room + ROOM_SLACK and audible_length(rec) <= room + ROOM_SLACK:
+            cut = os.path.join(self.out_dir, f"{name}.take.wav")
+            keep = int(room * sound_format(rec)[0] + 1e-9)  # whole samples, none past the room
+            _run(["sox", rec, cut, "trim", "0", f"{keep}s"], what=f"trimming the silence after {rec}")
+            take["length"], take["trimmed"] = wav_duration(cut), length - wav_duration(cut)
+            return self._encoded(name, cut, drop_source=True)
+        return self._encoded(name, rec)
+
     def sound_file(self, name, wav_path):
         """Registers an existing WAV file as sound `name` (a recording wins if there is one);
         the pack holds it encoded."""
         self._check_name(name, "sound")
-        src = self.recording(name) or wav_path
-        return self._register(name, self._encoded(name, src))
+        rec = self.recording(name)
+        return self._register(name, self._take(name, rec) if rec else self._encoded(name, wav_path))
 
-    def _encoded(self, name, src):
+    def _encoded(self, name, src, drop_source=False):
         """Sound `name` made from the WAV file src: encoded as Ogg Vorbis into the pack in the
         background (a copy of the WAV with --fast). The duration is the WAV's, which the
-        encoding keeps to the sample."""
+        encoding keeps to the sample. With drop_source, src is removed once it has gone in."""
         duration = wav_duration(src)
         if self.fast:
             rel = f"audio/{name}.wav"
             shutil.copyfile(src, os.path.join(self.out_dir, rel))
+            if drop_source:
+                os.remove(src)
             return Sound(name, duration=duration, file=rel)
         rel = f"audio/{name}.ogg"
 
         def job():
             encode_vorbis(src, os.path.join(self.out_dir, rel))
+            if drop_source:
+                os.remove(src)
             return rel, duration
 
         return Sound(name, future=self._submit(job))
@@ -635,6 +738,7 @@ class Book:
     def silence(self, name, seconds):
         """A silent sound of exactly `seconds`."""
         self._check_name(name, "sound")
+        self.recites.setdefault(name, "(silence)")
         if self.recording(name):
             return self.sound_file(name, self.recording(name))
         if self.fast:
@@ -644,14 +748,7 @@ class Book:
                                               file=rel))
         wav = os.path.join(self.out_dir, f"{name}.silence.wav")
         write_silence(wav, seconds)
-        sound = self._encoded(name, wav)
-
-        def drop(made):
-            os.remove(wav)
-            return made
-
-        sound._place = drop
-        return self._register(name, sound)
+        return self._register(name, self._encoded(name, wav, drop_source=True))
 
     def _submit(self, job):
         return self._track(self._pool.submit(job))
@@ -667,24 +764,28 @@ class Book:
         with self._lock:
             self._ready += 1
             ready, asked, synthesised = self._ready, self._asked, self.stats["synthesised"]
-        if self.progress:
+            known = self._all_asked
+        if self.progress and known:
             self.progress(ready, asked, synthesised)
 
-    def speech(self, sound_name, text, voice, fit_seconds=None):
+    def speech(self, sound_name, text, voice, fit_seconds=None, recites=None):
         """Sound `sound_name`: `text` spoken by espeak-ng (voice "ur", "hi", "ar" or "en"), 22050 Hz
         mono; with fit_seconds, sped up and cut to at most that length. A recording
-        content/recordings/<sound_name>.wav takes precedence (encoded as it is). Returns a Sound at
-        once; synthesis runs in the background and is cached by (text, voice, fit). Equal requests
-        share one synthesis, so the same text is never made twice at once."""
+        content/recordings/<sound_name>.wav takes precedence (encoded as it is, its silence at the
+        end cut to fit_seconds where that makes it fit). `recites` is the text shown for what the
+        sound says (the item's text), when it differs from the text given to espeak-ng. Returns a
+        Sound at once; synthesis runs in the background and is cached by (text, voice, fit). Equal
+        requests share one synthesis, so the same text is never made twice at once."""
         self._check_name(sound_name, "sound")
         if voice not in VOICES:
             raise BookError(f"sound '{sound_name}': unknown voice '{voice}' (one of {sorted(VOICES)})")
         if fit_seconds is not None and not fit_seconds > 0:
             raise BookError(f"sound '{sound_name}': fit_seconds must be above 0")
+        self.recites[sound_name] = str(recites if recites is not None else text)
         rec = self.recording(sound_name)
         if rec:
             self.stats["recorded"] += 1
-            return self._register(sound_name, self._encoded(sound_name, rec))
+            return self._register(sound_name, self._take(sound_name, rec, fit_seconds))
         if self.fast:
             rel = f"audio/{sound_name}.wav"
             dst = os.path.join(self.out_dir, rel)
@@ -764,6 +865,11 @@ class Book:
     def finish(self):
         """Waits for every sound; returns the pack's JSON (a dict)."""
         self.mark_scrolling_pages()
+        with self._lock:
+            self._all_asked = True
+            ready, asked, synthesised = self._ready, self._asked, self.stats["synthesised"]
+        if self.progress and ready < asked:
+            self.progress(ready, asked, synthesised, final=True)
         self._pool.shutdown(wait=True)
         if self.progress:
             self.progress(self._ready, self._asked, self.stats["synthesised"], final=True)

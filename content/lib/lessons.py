@@ -81,9 +81,9 @@ def recitation(book, track_id, items, ends, forms, frame1_stops_all=False):
     """A recitation track whose segment k speaks items[k-1] (Arabic), fitted inside the segment."""
     trk = book.track(track_id, "recitation", ends, forms, frame1_stops_all=frame1_stops_all)
     spans = []
-    for k, ((_, spoken), start, end) in enumerate(zip(items, segment_starts(ends), ends), 1):
+    for k, ((shown, spoken), start, end) in enumerate(zip(items, segment_starts(ends), ends), 1):
         name = f"{track_id}_{k}"
-        book.speech(name, spoken, "ar", fit_seconds=(end - start + 1) / FRAME_RATE)
+        book.speech(name, spoken, "ar", fit_seconds=(end - start + 1) / FRAME_RATE, recites=shown)
         spans.append({"sound": name, "from": start, "to": end})
     trk.data["audio"] = spans
     return trk

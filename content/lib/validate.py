@@ -18,7 +18,9 @@ def _is_int(v):
     return isinstance(v, int) and not isinstance(v, bool)
 
 
-def validate(pack, out_dir):
+def validate(pack, out_dir, origin=None):
+    """The faults found, one text each. `origin(placement)`, when given, names the module line
+    that made a placement ("parts/20_pager.py:88"), and a fault of a placement names it."""
     errors = []
     symbols = pack.get("symbols", {})
     sounds = pack.get("sounds", {})
@@ -75,6 +77,9 @@ def validate(pack, out_dir):
         spans = {}
         for i, p in enumerate(s.get("children", [])):
             pw = f"children[{i}]"
+            placed = origin(p) if origin else None
+            if placed:
+                pw += f" (placed at {placed})"
             extra = set(p) - _PLACEMENT_FIELDS
             if extra:
                 err(w, f"{pw}: unknown fields {sorted(extra)}")

@@ -123,16 +123,18 @@ def build_donation(book, pager):
         ellipse(315, 320, 120, 120, fill="gold"),
         rect(40, 480, STAGE_W - 80, 260, fill="white", radius=30, stroke="gold", stroke_width=4),
     ]))
-    page.place(book.caption("mcDonationPage_title", "عطیہ", font="urdu", size=70, color="white",
-                            width=STAGE_W, height=120), y=95)
+    page.place(book.language_caption("mcDonationPage_title", "عطیہ", "दान", STAGE_W, 120, ur_size=70, hi_size=64,
+                                     color="white"), y=95)
     page.place(book.caption("mcDonationPage_sub", "Support our work", font="latin", size=30, color="gold",
                             width=STAGE_W), y=220)
-    page.place(book.caption("mcDonationPage_text", "یہ ایپ مفت ہے۔ اس کام کو جاری رکھنے میں ہماری مدد کریں۔",
-                            font="urdu", size=38, color="ink", width=STAGE_W - 120, height=220), x=60, y=500)
+    page.place(book.language_caption("mcDonationPage_text", "یہ ایپ مفت ہے۔ اس کام کو جاری رکھنے میں ہماری مدد کریں۔",
+                                     "यह ऐप मुफ़्त है। इस काम को जारी रखने में हमारी मदद करें।", STAGE_W - 120, 220,
+                                     ur_size=38, hi_size=38), x=60, y=500)
     book.pager_page(PAGER_FRAMES, page)
     paypal = book.rounded_button("btnPaypalButton", 500, 120, caption="PayPal", font="latin", size=48,
                                  fill="blue")
-    bank = book.rounded_button("btnBankTransferButton", 500, 120, caption="بینک ٹرانسفر", font="urdu", size=44,
-                               fill="green")
+    bank = book.rounded_button("btnBankTransferButton", 500, 120, fill="green")
+    bank.place(book.language_caption("btnBankTransferButton_cap", "بینک ٹرانسفر", "बैंक ट्रांसफ़र", 500, 120,
+                                     ur_size=44, hi_size=44, color="white"))
     book.pager_place(PAGER_FRAMES, paypal, "btnPaypal", x=125, y=780)
     book.pager_place(PAGER_FRAMES, bank, "btnBankTransfer", x=125, y=940)

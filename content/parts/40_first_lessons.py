@@ -133,7 +133,8 @@ def build_dots_page(book):
     recitation(book, "sndDots", DOTS_ITEMS, DOTS_ENDS, "stopAll")
     page = page_art(book, "mcNukteExcercise", "نقطے والے حروف", "Letters with dots")
     page.data["class"] = "mcNukteExcercise"
-    page.set_props(form="without", container="btnCon1", heading="bismillahirrahmanirrahim", headingFirst=False)
+    page.set_props(form="without", container="btnCon1", heading="bismillahirrahmanirrahim", headingFirst=False,
+                   replay="btn_takhtino")
     con = book.clip("mcNukteExcercise_btns")
     singles = cells(16, 4, 150)
     for i, (text, _) in enumerate(DOTS_ITEMS):
@@ -148,6 +149,10 @@ def build_dots_page(book):
             b = item_button(book, f"btnDots{i + 1}", text, 300, 88, 44)
         con.place(b, f"btn{i + 1}", x=x, y=y)
     page.place(con, "btnCon1")
+    # The heading button: replays the basmala, as the exercise pages' heading button does theirs.
+    heading = book.button("btnDotsHeading")
+    heading.place("mcMuskButton_art")
+    page.place(heading, "btn_takhtino", x=30, y=150)
     book.pager_page(4, page)
     book.pager_place(4, "sndDots", "mcSound1", below="clip")
 
@@ -170,8 +175,9 @@ def build_joined_page(book):
         con.place(item_button(book, f"btnJoined{i + 1}", text, 140, 130, 72), f"btn{i + 1}", x=x, y=y)
     page.place(con, "btnCon1")
 
-    board = book.rounded_button("btnTakhtiButton", 420, 100, caption="پوری تختی سنیں", font="urdu", size=40,
-                                fill="orange")
+    board = book.rounded_button("btnTakhtiButton", 420, 100, fill="orange")
+    board.place(book.language_caption("btnTakhtiButton_cap", "پوری تختی سنیں", "पूरी तख़्ती सुनें", 420, 100,
+                                      ur_size=40, hi_size=40, color="white"))
     page.place(board, "btn_takhtino11", x=(STAGE_W - 420) // 2, y=GRID_TOP + 4 * 160 + 20)
     book.pager_page(5, page)
     book.pager_place(5, "mcSnd2Sakal", "mcSound1", below="clip")

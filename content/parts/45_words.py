@@ -196,6 +196,8 @@ def pages():
         if row:
             cls = row[0]
         sw = dict(row[1]) if row else {"form": form or "without", "heading": heading, "headingFirst": heading_first}
+        if musk:
+            sw["replay"] = "btnMusk"
         P.append(dict(frame=frame, sid=sid, cls=cls, title=title, track=track, items=items, ends=ends,
                       forms=forms, indi=indi, layout=layout, switches=sw, captions=captions, musk=musk,
                       fixed=fixed))
@@ -273,7 +275,7 @@ def pages():
                (ch + "َيْ", ch + "َيْ")]
     add(44, "leenBaaaTaaa", "MAJREEEHA", "مدّہ اور لین", "sndBaaaTaaa", bt, 6703,
         indi=("sndBaaaTaaaIndi", 6703, None), layout=("grid", 5, 120, 58))
-    add(45, "falaismuhu", "falaismuhu", "مشق", "sndFalaismuhu",
+    add(45, "falaismuhu", "falaismuhu", "مختصر سورتیں", "sndFalaismuhu",
         q_items([(106, a, None) for a in range(1, 5)] + [(103, a, None) for a in range(1, 4)]
                 + [(108, a, None) for a in range(1, 4)] + [(112, a, None) for a in range(1, 5)]
                 + [(113, a, None) for a in range(1, 6)]), 11677,
@@ -444,7 +446,7 @@ def build_page(book, p):
                        make_button, forms=p["forms"], switches=p["switches"], indi=indi, indi_ends=indi_ends,
                        pointer=POINTER)
     if p["musk"]:
-        # The heading button of the exercise pages: it stands on the page and does nothing here.
+        # The heading button of the exercise pages: a tap replays the page's heading.
         page.place("mcMuskButton", "btnMusk", x=30, y=150)
 
 

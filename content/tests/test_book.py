@@ -72,7 +72,7 @@ class SpeechTest(Temp):
         bk.write_silence(os.path.join(src, "recordings", "HEAD.wav"), 1.25)
         for fast in (False, True):
             b = self.new_book(fast=fast, source_dir=src, name=f"out{fast}")
-            s = b.speech("HEAD", "ignored", "ur", fit_seconds=0.5)
+            s = b.speech("HEAD", "ignored", "ur", fit_seconds=2.0)
             self.assertAlmostEqual(s.duration, 1.25, places=4)
             self.assertEqual(b.stats["synthesised"] + b.stats["silent"], 0)
 
@@ -231,7 +231,8 @@ class BuildToolTest(Temp):
             f.write("def build(book):\n    book.clip('Tiravel').place('Missing', 'x')\n")
         r = self.run_tool("--out", out, "--fast", "--parts", parts)
         self.assertEqual(r.returncode, 1)
-        self.assertIn("unknown symbol 'Missing'", r.stderr)
+        self.assertRegex(r.stderr, r"pack/book\.json: symbol 'Tiravel': children\[0\] \(placed at \S*/parts/10_bad\.py:2\): "
+                                   r"unknown symbol 'Missing'")
         with open(os.path.join(out, "book.json"), encoding="utf-8") as f:
             self.assertEqual(json.load(f), pack)
 

@@ -110,6 +110,15 @@ class VowelPagesTest(unittest.TestCase):
                     self.assertEqual(len(t["ends"]), INDICATOR_SEGMENTS.get(indi, segs))
                     self.assertEqual(t["ends"][-1], LAST_ENDS[indi])
 
+    def test_exercise_pages_keep_their_lesson_name_beside_the_exercise_heading(self):
+        names = {9: "زبر", 12: "زیر", 15: "پیش", 18: "جزم", 28: "تنوین", 27: "دو پیش اور نون ساکن"}
+        for frame, name in names.items():
+            with self.subTest(frame=frame):
+                page = PAGES[frame][0]
+                kids = [c["symbol"] for c in self.sym[page]["children"]]
+                self.assertIn("excercise", kids)
+                self.assertEqual(self.sym[f"{page}_title"]["text"]["text"], name)
+
     def test_headings(self):
         for frame, (page, cls, *_rest) in PAGES.items():
             if cls in ("m15", "mc_two_pais_wale"):

@@ -60,26 +60,6 @@ bool isOgg(const unsigned char* head, size_t n) {
 
 }  // namespace
 
-// Reads the first bytes of the file `name` in the folder `dirFd` (opened
-// without blocking on a pipe) and checks that they begin one of the sounds a
-// pack may hold. Anything but a regular file in the file's place (a folder,
-// a pipe, a device) counts as missing.
-SoundFile checkSoundFile(int dirFd, const char* name) {
-    int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
-    struct stat st {};
-    SoundFile result = SoundFile::NotSound;
-    unsigned char head[kSoundHead];
-    ssize_t got = 0;
-    if (::fstat(fd, &st) != 0) result = SoundFile::Unreadable;
-    else if (!S_ISREG(st.st_mode)) result = SoundFile::Missing;
-    else if (std::uint64_t(st.st_size) > limits::kMaxFileBytes) result = SoundFile::TooLarge;
-    else if ((got = ::pread(fd, head, sizeof head, 0)) < 0) result = SoundFile::Unreadable;
-    else if (isOgg(head, size_t(got)) || isWave(fd, head, size_t(got))) result = SoundFile::Ok;
-    ::close(fd);
-    return result;
-}
-
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, simdjson::padded_string& out) {
@@ -128,3 +108,27 @@ int Folders::of(const std::string& file, std::string& name) {
 }
 
 }  // namespace rt::packread
+
+namespace rt {
+
+// Reads the first bytes of the file `name` in the folder `dirFd` (opened
+// without blocking on a pipe) and checks that they begin one of the sounds a
+// pack may hold. Anything but a regular file in the file's place (a folder,
+// a pipe, a device) counts as missing.
+SoundFile checkSoundFile(int dirFd, const char* name) {
+    int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
+    struct stat st {};
+    SoundFile result = SoundFile::NotSound;
+    unsigned char head[packread::kSoundHead];
+    ssize_t got = 0;
+    if (::fstat(fd, &st) != 0) result = SoundFile::Unreadable;
+    else if (!S_ISREG(st.st_mode)) result = SoundFile::Missing;
+    else if (std::uint64_t(st.st_size) > limits::kMaxFileBytes) result = SoundFile::TooLarge;
+    else if ((got = ::pread(fd, head, sizeof head, 0)) < 0) result = SoundFile::Unreadable;
+    else if (packread::isOgg(head, size_t(got)) || packread::isWave(fd, head, size_t(got))) result = SoundFile::Ok;
+    ::close(fd);
+    return result;
+}
+
+}  // namespace rt

@@ -17,16 +17,9 @@
 
 #include <simdjson.h>
 
+#include "content/SoundCheck.h"
+
 namespace rt::packread {
-
-// What the first bytes of a sound file say about it.
-enum class SoundFile { Ok, Missing, Unreadable, TooLarge, NotSound };
-
-// Reads the first bytes of the file `name` in the folder `dirFd` (opened
-// without blocking on a pipe) and checks that they begin one of the sounds a
-// pack may hold. Anything but a regular file in the file's place (a folder,
-// a pipe, a device) counts as missing.
-SoundFile checkSoundFile(int dirFd, const char* name);
 
 // A size in whole MiB, for messages.
 std::string mib(std::uint64_t bytes);

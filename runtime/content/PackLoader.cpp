@@ -79,8 +79,13 @@ void writePackIndex(const std::string& dir) {
     } catch (const simdjson::simdjson_error& e) {
         throw PackError(std::string("book.json: cannot be indexed: ") + e.what());
     }
-    // Written aside and renamed over the old one: a start never meets half an index.
+    // An index that is already right is left as it is; any other is written
+    // aside and renamed over the old one, so that a start never meets half an index.
     const std::string file = dir + "/book.index", aside = file + ".new";
+    simdjson::padded_string old;
+    if (readWholeFile(file, limits::kMaxFileBytes, old) == ReadFile::Ok &&
+        std::string_view(old.data(), old.size()) == index)
+        return;
     std::FILE* f = std::fopen(aside.c_str(), "wb");
     bool ok = f && std::fwrite(index.data(), 1, index.size(), f) == index.size();
     ok = f && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0 && ok;

@@ -145,6 +145,8 @@ public:
     bool isInput() const { return def.input; }
     // Restricts what the user may type: a list of characters and ranges ("0-9").
     void setRestrict(const std::string& r) { def.restrict = r; }
+    // The most characters the user may type in (0: no limit).
+    void setMaxChars(int n) { def.maxChars = n; }
     bool accepts(char32_t c) const;
     // Typing by the user: each character is tested against the restriction.
     void typeText(const std::u32string& chars);

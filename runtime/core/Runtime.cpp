@@ -73,6 +73,37 @@ void Runtime::tick() {
     runTickers(dt);
 }
 
+void Runtime::skip(double ms) {
+    nowMs_ += std::max(0.0, ms);
+    if (ticks_ > 0) lastTickMs_ = nowMs_ - frameIntervalMs();
+}
+
+static bool playsThrough(const DisplayObject& o) {
+    if (auto* c = dynamic_cast<const MovieClip*>(&o); c && c->isPlaying() && c->totalFrames() > 1) return true;
+    if (auto* k = dynamic_cast<const Container*>(&o))
+        for (auto& ch : k->children())
+            if (playsThrough(*ch)) return true;
+    return false;
+}
+
+bool Runtime::still() const {
+    if (!input_.empty()) return false;
+    for (auto& t : tickers_) {
+        if (!t.fn || (t.guarded && t.guard.expired())) continue;
+        if (!t.busy || t.busy()) return false;
+    }
+    return !playsThrough(*stage_);
+}
+
+std::optional<double> Runtime::nextTimerDue() const {
+    std::optional<double> due;
+    for (auto& t : timers_) {
+        if (t.guarded && t.guard.expired()) continue;
+        if (!due || t.due < *due) due = t.due;
+    }
+    return due;
+}
+
 double Runtime::frameIntervalMs() const {
     double interval = 1000.0 / pack().frameRate;
     if (std::isnan(interval) || interval <= 0) return kMaxFrameIntervalMs;
@@ -129,10 +160,10 @@ void Runtime::runTimers(double untilMs) {
     }
 }
 
-int Runtime::addTicker(std::function<void(double)> fn, std::weak_ptr<char> guard) {
+int Runtime::addTicker(std::function<void(double)> fn, std::weak_ptr<char> guard, std::function<bool()> busy) {
     int id = nextId_++;
     bool guarded = !guard.expired();
-    tickers_.push_back({id, std::move(fn), std::move(guard), guarded});
+    tickers_.push_back({id, std::move(fn), std::move(guard), guarded, std::move(busy)});
     return id;
 }
 
@@ -241,7 +272,14 @@ void Runtime::handle(const Input& in) {
     case Input::Down:
     case Input::Move:
     case Input::Up: {
-        DisplayObject* hit = interactive(stage_->hitTest(in.x, in.y));
+        // A point off the stage (a bar beside a canvas of another shape than
+        // the screen) reaches nothing there, though a scrolled page may reach
+        // past the stage's edge: a press off it starts nothing and its moves
+        // and release go nowhere; a press on the stage is followed to its
+        // release wherever the finger goes, the stage taking what falls off it.
+        bool off = in.x < 0 || in.y < 0 || in.x >= stage_->stageWidth || in.y >= stage_->stageHeight;
+        if (off && (in.kind == Input::Down || !pressed_)) break;
+        DisplayObject* hit = off ? nullptr : interactive(stage_->hitTest(in.x, in.y));
         std::shared_ptr<DisplayObject> target = hit ? hit->shared_from_this() : stage_;
         const char* type = in.kind == Input::Down   ? EventType::POINTER_DOWN
                            : in.kind == Input::Move ? EventType::POINTER_MOVE

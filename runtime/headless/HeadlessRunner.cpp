@@ -121,7 +121,11 @@ bool HeadlessRunner::shot(const std::string& file) {
     host_.trace().line("shot " + p.string() + " " +
                        (b ? std::to_string(b->width) + "x" + std::to_string(b->height) : "none") +
                        (ok ? "" : " FAILED"));
-    if (!ok) std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
+    if (!ok) {
+        // A picture cut short is not left behind as if it were one.
+        if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
+        std::fprintf(stderr, "tiravel: cannot write the screenshot %s\n", p.string().c_str());
+    }
     return ok;
 }
 

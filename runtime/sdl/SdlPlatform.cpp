@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <ctime>
@@ -130,10 +131,19 @@ void SdlPlatform::share(const std::string& text, std::shared_ptr<BitmapData> pic
                 if (why == EEXIST) continue;
                 break;
             }
-            if (writeText(tfd, text + "\n" + link + "\n")) txtPath = txt.string();
-            if (pfd >= 0) {
-                if (writePng(pfd, *picture)) pngPath = png.string();
-                else ::unlink(png.c_str());
+            bool textOk = writeText(tfd, text + "\n" + link + "\n");
+            int why = errno;
+            bool pictureOk = pfd < 0 || writePng(pfd, *picture);
+            if (textOk && !pictureOk) why = errno;
+            if (textOk && pictureOk) {
+                txtPath = txt.string();
+                if (pfd >= 0) pngPath = png.string();
+            } else {
+                // A share is its text and its picture, or nothing.
+                ::unlink(txt.c_str());
+                if (pfd >= 0) ::unlink(png.c_str());
+                std::fprintf(stderr, "tiravel: cannot write the share %s (%s); nothing is kept\n",
+                             (fs::path(dir) / stem).c_str(), std::strerror(why ? why : EIO));
             }
             break;
         }

@@ -326,6 +326,74 @@ void TextEngine::measure(const TextDef& def, double& w, double& h) {
     }
 }
 
+std::vector<std::pair<int, int>> TextEngine::lineOrigins(const TextDef& def, const std::vector<Line>& lines, int texW) {
+    std::vector<std::pair<int, int>> out;
+    int y = 0;
+    for (auto& l : lines) {
+        int x = 0;
+        if (def.align == TextAlign::Center) x = (texW - l.width) / 2;
+        else if (def.align == TextAlign::Right) x = texW - l.width;
+        out.emplace_back(x, y + l.ascent);
+        y += l.ascent + l.descent;
+    }
+    return out;
+}
+
+int TextEngine::surfaceWidth(const TextDef& def, const std::vector<Line>& lines) {
+    int tw = 0;
+    for (auto& l : lines) tw = std::max(tw, l.width);
+    return std::max(def.width > 0 ? int(std::ceil(def.width)) : tw, tw);
+}
+
+std::vector<TextEngine::PlacedRun> TextEngine::placedRuns(const TextDef& def) {
+    auto lines = layout(def);
+    auto origins = lineOrigins(def, lines, surfaceWidth(def, lines));
+    auto pathOfFont = [this](TTF_Font* f) -> std::pair<std::string, int> {
+        for (auto& [key, face] : fonts_)
+            if (face.font == f) return key;
+        return {};
+    };
+    std::vector<PlacedRun> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = origins[i].first;
+        for (auto& p : lines[i].pieces) {
+            auto [path, px] = pathOfFont(p.font);
+            out.push_back({path, px, p.utf8, p.rtl, p.script, x, origins[i].second});
+            x += p.width;
+        }
+    }
+    return out;
+}
+
+// Draws one shaped piece onto `out` with its pen at (x, baseline), merging by
+// the stronger coverage: pieces of one colour may overhang each other a little
+// and must not cut each other.
+static void drawPiece(SDL_Surface* out, TTF_Font* font, const std::string& utf8, SDL_Color color, int x, int baseline) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), color);
+    if (!s) return;
+    SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? s
+                         : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (c) {
+        int ox = x, oy = baseline - TTF_FontAscent(font);
+        SDL_LockSurface(c);
+        for (int py = 0; py < c->h; ++py) {
+            int dy = oy + py;
+            if (dy < 0 || dy >= out->h) continue;
+            auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + py * c->pitch);
+            auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
+            for (int px = 0; px < c->w; ++px) {
+                int dx = ox + px;
+                if (dx < 0 || dx >= out->w) continue;
+                if ((src[px] >> 24) > (dst[dx] >> 24)) dst[dx] = src[px];
+            }
+        }
+        SDL_UnlockSurface(c);
+        if (c != s) SDL_FreeSurface(c);
+    }
+    SDL_FreeSurface(s);
+}
+
 SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double& textH) {
     auto lines = layout(def);
     int tw = 0, th = 0;
@@ -335,51 +403,20 @@ SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double
     }
     textW = tw;
     textH = th;
-    int boxW = def.width > 0 ? int(std::ceil(def.width)) : tw;
-    int texW = std::max(boxW, tw);
+    int texW = surfaceWidth(def, lines);
     if (texW <= 0 || th <= 0 || def.text.empty()) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, texW, th, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_FillRect(out, nullptr, 0);
     SDL_Color color{Uint8((def.color >> 16) & 0xFF), Uint8((def.color >> 8) & 0xFF), Uint8(def.color & 0xFF), 0xFF};
-    int y = 0;
-    for (auto& l : lines) {
-        int x = 0;
-        if (def.align == TextAlign::Center) x = (texW - l.width) / 2;
-        else if (def.align == TextAlign::Right) x = texW - l.width;
-        int baseline = y + l.ascent;
-        for (auto& p : l.pieces) {
+    auto origins = lineOrigins(def, lines, texW);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = origins[i].first;
+        for (auto& p : lines[i].pieces) {
             setShaping(p.font, p.rtl, p.script);
-            SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.utf8.c_str(), color);
-            if (s) {
-                SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                     ? s
-                                     : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (c) {
-                    // Merge by the stronger coverage: pieces of one colour may
-                    // overhang each other a little and must not cut each other.
-                    int ox = x, oy = baseline - TTF_FontAscent(p.font);
-                    SDL_LockSurface(c);
-                    for (int py = 0; py < c->h; ++py) {
-                        int dy = oy + py;
-                        if (dy < 0 || dy >= out->h) continue;
-                        auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) +
-                                                                    py * c->pitch);
-                        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
-                        for (int px = 0; px < c->w; ++px) {
-                            int dx = ox + px;
-                            if (dx < 0 || dx >= out->w) continue;
-                            if ((src[px] >> 24) > (dst[dx] >> 24)) dst[dx] = src[px];
-                        }
-                    }
-                    SDL_UnlockSurface(c);
-                    if (c != s) SDL_FreeSurface(c);
-                }
-                SDL_FreeSurface(s);
-            }
+            drawPiece(out, p.font, p.utf8, color, x, origins[i].second);
             x += p.width;
         }
-        y += l.ascent + l.descent;
     }
     return out;
 }

@@ -64,6 +64,17 @@ public:
     void measure(const TextDef& def, double& w, double& h);
     // The set text as a surface (caller frees); null for an empty text.
     SDL_Surface* renderSurface(const TextDef& def, double& textW, double& textH);
+    // One shaped run as renderSurface draws it: the font file and pixel size
+    // it is set in, and where its pen starts on the surface (its baseline).
+    struct PlacedRun {
+        std::string fontPath;
+        int px = 0;
+        std::string utf8;
+        bool rtl = false;
+        std::string script;
+        int x = 0, baseline = 0;
+    };
+    std::vector<PlacedRun> placedRuns(const TextDef& def);
 
     // A font of the pack by key (or a system font for the script when the key
     // is unknown), at a pixel size; cached, owned by the engine. Valid until
@@ -116,6 +127,11 @@ private:
     };
     std::string keyOf(const TextDef& def) const;
     std::vector<Line> layout(const TextDef& def);
+    // Where each line's pen starts: x of its first piece and its baseline, on a
+    // surface texW wide.
+    static std::vector<std::pair<int, int>> lineOrigins(const TextDef& def, const std::vector<Line>& lines, int texW);
+    // The surface width for the set lines: the box's, or the text's when wider.
+    static int surfaceWidth(const TextDef& def, const std::vector<Line>& lines);
     Line setLine(const TextDef& def, const std::u32string& text, int px);
     TTF_Font* fontFor(const TextDef& def, const TextRun& run, int px);
     TTF_Font* openFile(const std::string& path, int px);

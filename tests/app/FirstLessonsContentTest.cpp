@@ -144,6 +144,9 @@ TEST_F(FirstLessons, DotsAndJoinedLettersPages) {
     EXPECT_EQ(dots->numChildren(), 22u);
     tap(dots->getChildByName("btn22"));
     EXPECT_TRUE(playing("sndDots_22"));
+    tap(page()->getChildByName("btn_takhtino"));
+    EXPECT_FALSE(playing("sndDots_22"));
+    EXPECT_EQ(plays("bismillahirrahmanirrahim"), 2u) << "the heading button replays the basmala";
 
     pager()->gotoAndStop(5);
     auto* joined = in(page(), "btnCon1");
@@ -189,10 +192,10 @@ TEST_F(FirstLessons, TheBookScrollsItsLongPagesAndEndsOnTheDonationPage) {
 // ain on the alphabet page; each shows the language chosen before the page
 // was shown.
 TEST_F(FirstLessons, ExerciseHeadingsAndTheAinCaptionFollowTheLanguage) {
-    const std::vector<std::pair<int, std::string>> labels = {{2, "AEIN_TXT_h"}, {9, "excercise"},  {12, "excercise"},
-                                                             {15, "excercise"}, {18, "excercise"}, {27, "excercise"},
-                                                             {28, "excercise"}, {35, "excercise"}, {36, "excercise"},
-                                                             {39, "excercise"}, {45, "excercise"}, {49, "excercise"}};
+    const std::vector<std::pair<int, std::string>> labels = {{2, "AEIN_TXT_h"}, {4, "excercise"},  {9, "excercise"},
+                                                             {12, "excercise"}, {15, "excercise"}, {18, "excercise"},
+                                                             {27, "excercise"}, {28, "excercise"}, {35, "excercise"},
+                                                             {36, "excercise"}, {45, "excercise"}, {49, "excercise"}};
     for (const std::string lang : {"hi", "ur"}) {
         Tiravel::lang = lang;
         for (auto& [frame, name] : labels) {
@@ -206,4 +209,6 @@ TEST_F(FirstLessons, ExerciseHeadingsAndTheAinCaptionFollowTheLanguage) {
             }
         }
     }
+    pager()->gotoAndStop(39);  // the waw madda page opens with its own heading: no exercise
+    EXPECT_EQ(page()->getChildByName("excercise"), nullptr);
 }

@@ -19,18 +19,25 @@ void openOnPage5(NavBook& run) {
 TEST(PageDialog, JumpsOnlyToAPageOfTheBook) {
     struct Case {
         const char* typed;
-        int page;  // 0: no jump
+        const char* held;  // what the field takes of it: a page number's digits and a leading zero
+        int page;          // 0: no jump
     } cases[] = {
-        {"1", 1},          {"92", 92}, {"93", 0}, {"0", 0}, {"", 0}, {"007", 7}, {"123456789012345678901234567890", 0},
-        {"4294967301", 0},  // 2^32 + 5: must not wrap round to page 5
-        {"5", 5},           // the page shown: no move, but the dialog closes
+        {"1", "1", 1},
+        {"92", "92", 92},
+        {"93", "93", 0},
+        {"0", "0", 0},
+        {"", "", 0},
+        {"007", "007", 7},
+        {"123456789012345678901234567890", "123", 0},
+        {"4294967301", "429", 0},  // 2^32 + 5 neither fits nor wraps round to page 5
+        {"5", "5", 5},             // the page shown: no move, but the dialog closes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         NavBook run;
         openOnPage5(run);
         run.typeInDialog(c.typed);
-        ASSERT_EQ(run.dialogField()->text(), c.typed);
+        ASSERT_EQ(run.dialogField()->text(), c.held);
         run.toolbarPage()->setText("--");
         run.tap(run.dialog()->getChildByName("btnGo"));
         if (c.page > 0) {
@@ -41,7 +48,7 @@ TEST(PageDialog, JumpsOnlyToAPageOfTheBook) {
             EXPECT_TRUE(run.dialog()->visible);
             EXPECT_EQ(run.pager()->currentFrame(), 5);
             EXPECT_EQ(run.toolbarPage()->text(), "--");
-            EXPECT_EQ(run.dialogField()->text(), c.typed);
+            EXPECT_EQ(run.dialogField()->text(), c.held);
         }
     }
 }

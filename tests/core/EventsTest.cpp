@@ -88,6 +88,33 @@ TEST(Events, TapNeedsReleaseOverThePressedObject) {
     EXPECT_TRUE(l.seen.empty());
 }
 
+// A button reaching past the stage's bottom edge, as an item of a page scrolled
+// up does: the part off the stage lies in the bar under the canvas.
+TEST(Events, APressOffTheStageReachesNothing) {
+    PackBuilder b = twoButtons();
+    b.pack.stageWidth = 750;
+    b.pack.stageHeight = 300;
+    PackBuilder::place(b.pack.symbols["Root"], "Btn", "low", 1, 1, 100, 250);
+    TestRuntime t(b.pack);
+    auto& r = t.start();
+    Listener l;
+    r.root()->getChildByName("low")->addEventListener(rt::EventType::TAP, &l, &Listener::onTap);
+    r.stage().addEventListener(rt::EventType::POINTER_DOWN, &l, &Listener::onTap);
+    r.stage().addEventListener(rt::EventType::POINTER_UP, &l, &Listener::onTap);
+    r.tap(150, 320);  // the button's part in the bar
+    r.tap(-20, 280);  // a bar at the side
+    EXPECT_TRUE(l.seen.empty());
+    // pressed on the stage and released in the bar: the release still comes
+    // (a swipe ends there), to the stage, and is no tap of the button
+    r.pointerDown(150, 280);
+    r.pointerUp(150, 320);
+    r.tick();
+    EXPECT_EQ(l.seen, (std::vector<std::string>{"mouseDown low/stage", "mouseUp stage/stage"}));
+    l.seen.clear();
+    r.tap(150, 280);
+    EXPECT_EQ(l.seen.size(), 3u) << "a tap on the stage's part of the button";
+}
+
 TEST(Events, ListenerOfADestroyedOwnerIsSkipped) {
     TestRuntime t(twoButtons().pack);
     auto& r = t.start();

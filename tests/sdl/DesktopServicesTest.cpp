@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "DiskFull.h"
 #include "Fixture.h"
 #include "Program.h"
 #include "core/SharedObject.h"
@@ -172,6 +173,42 @@ TEST_F(Audio, GivesNoChannelWhenAllAreBusy) {
     EXPECT_GT(audio->play("tone", 0), 0);
 }
 
+// Sounds that pass the loader's header check yet give nothing to play: an
+// empty data chunk (no samples, never a copy from a null buffer) and a
+// format the decoder does not know. Each is said once on stderr, at its
+// first play, and the trace says why no channel was given.
+TEST_F(Audio, ASoundThatCannotBePlayedIsSaidOnceAtItsFirstPlay) {
+    auto wav = [](uint16_t format, const std::string& data) {
+        std::string h = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0", 4);
+        auto put = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) h += char((v >> (8 * i)) & 0xFF);
+        };
+        put(format, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
+        h += "data";
+        put(uint32_t(data.size()), 4);
+        return h + data;
+    };
+    e2e::writeFile(dir + "/audio/empty.wav", wav(1, ""));
+    e2e::writeFile(dir + "/audio/odd.wav", wav(0x3344, std::string(400, '\x11')));
+    pack.sounds["empty"] = {"audio/empty.wav", 0.1};
+    pack.sounds["odd"] = {"audio/odd.wav", 0.1};
+    for (const char* name : {"empty", "odd"}) {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(audio->play(name, 0), -1);
+        EXPECT_EQ(audio->play(name, 0), -1);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        std::string first = std::string("the sound ") + name + " (";
+        EXPECT_NE(said.find(first), std::string::npos) << said;
+        EXPECT_EQ(said.find(first), said.rfind(first)) << "said once: " << said;
+    }
+    EXPECT_GT(audio->play("tone", 0), 0) << "the device goes on";
+    std::string t = readFile(dir + "/trace.txt");
+    EXPECT_NE(t.find("sound none empty (unreadable: the file holds no samples)"), std::string::npos) << t;
+    EXPECT_NE(t.find("sound none odd (unreadable: "), std::string::npos) << t;
+    EXPECT_EQ(t.find("no free channel"), std::string::npos) << t;
+}
+
 TEST(MailLink, EncodesSubjectAndBody) {
     struct Case {
         std::string to, subject, body, cc, want;
@@ -256,6 +293,41 @@ TEST(Platform, ShareNeverWritesThroughALinkInTheShareFolder) {
     EXPECT_FALSE(fs::exists(share / "share-2.txt")) << "a number is used for both files or neither";
     EXPECT_EQ(readFile(share / "share-3.txt"), "text\nhttps://example.org/x\n");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(share / "share-3.png")));
+    fs::remove_all(dir);
+}
+
+// On a full disk a share keeps nothing, neither a text without its picture
+// nor a picture without its text, and says so.
+TEST(Platform, AShareThatCannotBeWrittenWholeLeavesNothing) {
+    std::string dir = fixture::tempDir("sdl-share-full");
+    fs::path share = fs::path(dir) / "share";
+    fs::create_directories(share);
+    auto noise = std::make_shared<BitmapData>(64, 64, 0);
+    for (size_t i = 0; i < noise->pixels.size(); ++i) noise->pixels[i] = 0xFF000000u | unsigned(i * 2654435761u);
+    const struct {
+        const char* what;
+        std::string text;
+        std::shared_ptr<BitmapData> picture;
+    } cases[] = {
+        {"the text", std::string(4000, 't'), std::make_shared<BitmapData>(4, 2, 0xFF112233)},
+        {"the picture", "short", noise},
+        {"a text alone", std::string(4000, 't'), nullptr},
+    };
+    TraceLog trace;
+    ASSERT_TRUE(trace.open(dir + "/t.txt"));
+    SdlPlatform p(trace, {true, "", share.string()});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string said;
+        {
+            fixture::DiskFull full;
+            ::testing::internal::CaptureStderr();
+            p.share(c.text, c.picture, "https://example.org/x");
+            said = ::testing::internal::GetCapturedStderr();
+        }
+        EXPECT_TRUE(fs::is_empty(share)) << "left behind: " << fs::directory_iterator(share)->path();
+        EXPECT_NE(said.find("cannot write the share"), std::string::npos) << said;
+    }
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 #include "clips/navigation/mcPageDialog.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "AppClasses.h"
@@ -26,6 +27,9 @@ void mcPageDialog::delayCall() {
     mcCon_ = pager ? pager->weak_from_this() : std::weak_ptr<rt::DisplayObject>{};
     totalFrame = pager ? pager->totalFrames() : 0;
     if (auto* max = child<rt::TextField>("txtMax")) max->setText(std::to_string(totalFrame));
+    // No more digits than a page number has, and one more for a leading zero
+    // ("007"): what can name a page, and what the field's box holds.
+    if (field) field->setMaxChars(int(std::to_string(std::max(totalFrame, 1)).size()) + 1);
 
     if (auto* go = getChildByName("btnGo")) go->addEventListener(rt::EventType::TAP, this, &mcPageDialog::goHandler);
     if (auto* bg = getChildByName("mcPopBg"))

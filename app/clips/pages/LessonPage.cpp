@@ -15,6 +15,7 @@ LessonPage::LessonPage(const rt::ClipInit& init) : MovieClip(init) {
             if (auto it = p.find("container"); it != p.end() && it->is_string()) container = *it;
             if (auto it = p.find("heading"); it != p.end() && it->is_string()) heading = it->get<std::string>();
             if (auto it = p.find("headingFirst"); it != p.end() && it->is_boolean()) headingFirst = *it;
+            if (auto it = p.find("replay"); it != p.end() && it->is_string()) replay = it->get<std::string>();
         }
     }
     addFrameScript(1, [this] { frame1(); });
@@ -47,7 +48,18 @@ void LessonPage::frame1() {
     if (!headingFirst) startHeading();
 }
 
-void LessonPage::wire() { wireButtons(getChildByName(container), this, &LessonPage::playBtnHandler); }
+void LessonPage::wire() {
+    wireButtons(getChildByName(container), this, &LessonPage::playBtnHandler);
+    if (!replay.empty())
+        if (auto* control = getChildByName(replay))
+            control->addEventListener(rt::EventType::TAP, this, &LessonPage::playMuskHandler);
+}
+
+void LessonPage::playMuskHandler(rt::Event&) {
+    if (!muskSound) return;
+    Tiravel::stopAllSound();
+    playIntoChannel(muskSound);
+}
 
 void LessonPage::startHeading() {
     if (!heading) return;

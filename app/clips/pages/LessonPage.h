@@ -10,6 +10,8 @@
 //   "container":    the button container, default "btnCon1"
 //   "heading":      the heading sound's name, or null for none (default)
 //   "headingFirst": true to start the heading before the wiring (default false)
+//   "replay":       the instance name of a control on the page that replays
+//                   the heading (btnMusk, btn_takhtino), or none (default)
 // The class is registered under every page class name of the book's ordinary
 // pages, so each of them is this class configured by its props.
 //
@@ -29,12 +31,16 @@ public:
 
     // Tap on an item button (the event's current target).
     void playBtnHandler(rt::Event& e);
+    // Tap on the replay control: silences the app and plays the heading made
+    // on this showing again from its start; FRAME_STR is left alone.
+    void playMuskHandler(rt::Event& e);
 
     // The switches, as read from the props.
     bool withIndicator = false;
     std::string container = "btnCon1";
     std::optional<std::string> heading;
     bool headingFirst = false;
+    std::string replay;
 
     rt::MovieClip* parents = nullptr;      // the pager, set on every showing
     std::shared_ptr<rt::Sound> muskSound;  // the heading made on this showing
