@@ -1,8 +1,10 @@
 #include "content/PackFiles.h"
 
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +64,34 @@ bool isOgg(const unsigned char* head, size_t n) {
 
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
-ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, simdjson::padded_string& out) {
+FileBytes& FileBytes::operator=(FileBytes&& o) noexcept {
+    if (this != &o) {
+        release();
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+        mapped_ = std::exchange(o.mapped_, 0);
+    }
+    return *this;
+}
+
+bool FileBytes::allocate(size_t n) {
+    release();
+    const size_t want = n + simdjson::SIMDJSON_PADDING;
+    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<char*>(p);
+    size_ = n;
+    mapped_ = want;
+    return true;
+}
+
+void FileBytes::release() {
+    if (data_) ::munmap(data_, mapped_);
+    data_ = nullptr;
+    size_ = mapped_ = 0;
+}
+
+ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, FileBytes& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return ReadFile::Unreadable;
     struct stat st {};
@@ -73,7 +102,11 @@ ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, simdjson
         ::close(fd);
         return result;
     }
-    simdjson::padded_string text(size_t(st.st_size));
+    FileBytes text;
+    if (!text.allocate(size_t(st.st_size))) {
+        ::close(fd);
+        return ReadFile::Unreadable;
+    }
     size_t got = 0;
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);

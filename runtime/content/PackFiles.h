@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -24,13 +25,38 @@ namespace rt::packread {
 // A size in whole MiB, for messages.
 std::string mib(std::uint64_t bytes);
 
+// The bytes of a file followed by simdjson::SIMDJSON_PADDING zero bytes, so
+// that simdjson reads any stretch of them in place, in memory that is mapped
+// whole at once rather than a page at a time as it is filled.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(FileBytes&& o) noexcept { *this = std::move(o); }
+    FileBytes& operator=(FileBytes&& o) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { release(); }
+
+    // Room for `n` bytes and the padding, all zero; false when there is none.
+    bool allocate(size_t n);
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    void release();
+    char* data_ = nullptr;
+    size_t size_ = 0, mapped_ = 0;
+};
+
 // What reading a whole file came to.
 enum class ReadFile { Ok, Unreadable, TooLarge };
 
 // Reads the whole of `path` into `out` (with simdjson's padding after it),
 // opened without blocking; anything but a regular file of at most `maxBytes`
 // is not read.
-ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, simdjson::padded_string& out);
+ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, FileBytes& out);
 
 // The folders of a pack's files, each opened once, so that checking a file
 // looks up its name alone rather than the whole path.

@@ -46,7 +46,7 @@ void put64(std::string& out, std::uint64_t v) {
 // (Pack::symbol), which guards the parser.
 class IndexedSymbols : public SymbolSource {
 public:
-    IndexedSymbols(std::shared_ptr<const simdjson::padded_string> text, simdjson::padded_string index)
+    IndexedSymbols(std::shared_ptr<const FileBytes> text, FileBytes index)
         : text_(std::move(text)), index_(std::move(index)), count_(get32(index_.data() + 12)) {
         names_ = kHeaderBytes + kEntryBytes * count_;
     }
@@ -92,15 +92,15 @@ private:
         return nullptr;
     }
 
-    std::shared_ptr<const simdjson::padded_string> text_;
-    simdjson::padded_string index_;
+    std::shared_ptr<const FileBytes> text_;
+    FileBytes index_;
     size_t count_, names_ = 0;
     mutable simdjson::dom::parser parser_;
 };
 
 // Whether `index` is whole and was made from `text`: both digests match and
 // every entry lies within the index and the text.
-bool matches(const simdjson::padded_string& index, const simdjson::padded_string& text) {
+bool matches(const FileBytes& index, const FileBytes& text) {
     const char* h = index.data();
     if (index.size() < kHeaderBytes || std::memcmp(h, kMagic, 8) != 0 || get32(h + 8) != kVersion) return false;
     const std::uint64_t count = get32(h + 12);
@@ -120,8 +120,8 @@ bool matches(const simdjson::padded_string& index, const simdjson::padded_string
 
 }  // namespace
 
-std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const simdjson::padded_string> text) {
-    simdjson::padded_string index;
+std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const FileBytes> text) {
+    FileBytes index;
     if (readWholeFile(dir + "/book.index", limits::kMaxFileBytes, index) != ReadFile::Ok || !matches(index, *text))
         return std::nullopt;
     // The top-level fields: the book with an empty "symbols" in place of its own.
@@ -145,7 +145,7 @@ std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const si
     return pack;
 }
 
-std::string indexOf(const simdjson::padded_string& text) {
+std::string indexOf(const FileBytes& text) {
     // The stretch of text of every symbol's value, found by simdjson's
     // on-demand reader, which points into the text it reads.
     struct Found {
@@ -155,7 +155,8 @@ std::string indexOf(const simdjson::padded_string& text) {
     std::vector<Found> found;
     size_t symbolsAt = 0, symbolsEnd = 0;
     simdjson::ondemand::parser parser;
-    simdjson::ondemand::document doc = parser.iterate(text);
+    simdjson::ondemand::document doc = parser.iterate(
+        simdjson::padded_string_view(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING));
     for (auto field : doc.get_object()) {
         if (std::string_view(field.unescaped_key()) != "symbols") continue;
         const char* firstKey = nullptr;

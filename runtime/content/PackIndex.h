@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <simdjson.h>
-
+#include "content/PackFiles.h"
 #include "core/Symbol.h"
 
 namespace rt::packread {
@@ -17,9 +16,9 @@ namespace rt::packread {
 // The pack of `dir` read from its book.json `text`, if dir/book.index is an
 // index of exactly this text; nothing when there is no index or it does not
 // match. A fault in what it reads throws a PackError.
-std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const simdjson::padded_string> text);
+std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const FileBytes> text);
 
 // The index of `text`, the book.json of a pack checked whole.
-std::string indexOf(const simdjson::padded_string& text);
+std::string indexOf(const FileBytes& text);
 
 }  // namespace rt::packread

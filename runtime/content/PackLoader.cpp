@@ -20,9 +20,9 @@ using namespace packread;
 namespace {
 
 // book.json of the pack in `dir`, read whole.
-std::shared_ptr<simdjson::padded_string> readBook(const std::string& dir) {
+std::shared_ptr<FileBytes> readBook(const std::string& dir) {
     const fs::path file = fs::path(dir) / "book.json";
-    auto text = std::make_shared<simdjson::padded_string>();
+    auto text = std::make_shared<FileBytes>();
     switch (readWholeFile(file.string(), limits::kMaxBookBytes, *text)) {
     case ReadFile::Ok: return text;
     case ReadFile::TooLarge:
@@ -63,7 +63,7 @@ Pack parsePackText(const std::string& text, const std::string& dir, bool checkFi
 }
 
 Pack loadPack(const std::string& dir, PackCheck check) {
-    std::shared_ptr<simdjson::padded_string> text = readBook(dir);
+    std::shared_ptr<FileBytes> text = readBook(dir);
     if (check == PackCheck::IndexWhenItMatches) {
         if (std::optional<Pack> pack = loadIndexed(dir, text)) return std::move(*pack);
     }
@@ -71,7 +71,7 @@ Pack loadPack(const std::string& dir, PackCheck check) {
 }
 
 void writePackIndex(const std::string& dir) {
-    std::shared_ptr<simdjson::padded_string> text = readBook(dir);
+    std::shared_ptr<FileBytes> text = readBook(dir);
     parseText(std::string_view(text->data(), text->size()), true, dir, true);
     std::string index;
     try {
@@ -82,7 +82,7 @@ void writePackIndex(const std::string& dir) {
     // An index that is already right is left as it is; any other is written
     // aside and renamed over the old one, so that a start never meets half an index.
     const std::string file = dir + "/book.index", aside = file + ".new";
-    simdjson::padded_string old;
+    FileBytes old;
     if (readWholeFile(file, limits::kMaxFileBytes, old) == ReadFile::Ok &&
         std::string_view(old.data(), old.size()) == index)
         return;
