@@ -28,7 +28,9 @@ void KineticScroller::bind(DisplayObject* content, const ScrollerOptions& option
     Runtime* rt = Runtime::hasCurrent() ? &Runtime::current() : nullptr;
     if (rt && (tickerId_ == 0 || rt != runtime_)) {
         runtime_ = rt;
-        tickerId_ = rt->addTicker([this](double dt) { update(dt); }, lifeToken());
+        // At rest the scroller only counts time, which a still window may skip.
+        tickerId_ = rt->addTicker([this](double dt) { update(dt); }, lifeToken(),
+                                  [this] { return phase_ != Phase::Idle; });
     }
 }
 

@@ -73,6 +73,37 @@ void Runtime::tick() {
     runTickers(dt);
 }
 
+void Runtime::skip(double ms) {
+    nowMs_ += std::max(0.0, ms);
+    if (ticks_ > 0) lastTickMs_ = nowMs_ - frameIntervalMs();
+}
+
+static bool playsThrough(const DisplayObject& o) {
+    if (auto* c = dynamic_cast<const MovieClip*>(&o); c && c->isPlaying() && c->totalFrames() > 1) return true;
+    if (auto* k = dynamic_cast<const Container*>(&o))
+        for (auto& ch : k->children())
+            if (playsThrough(*ch)) return true;
+    return false;
+}
+
+bool Runtime::still() const {
+    if (!input_.empty()) return false;
+    for (auto& t : tickers_) {
+        if (!t.fn || (t.guarded && t.guard.expired())) continue;
+        if (!t.busy || t.busy()) return false;
+    }
+    return !playsThrough(*stage_);
+}
+
+std::optional<double> Runtime::nextTimerDue() const {
+    std::optional<double> due;
+    for (auto& t : timers_) {
+        if (t.guarded && t.guard.expired()) continue;
+        if (!due || t.due < *due) due = t.due;
+    }
+    return due;
+}
+
 double Runtime::frameIntervalMs() const {
     double interval = 1000.0 / pack().frameRate;
     if (std::isnan(interval) || interval <= 0) return kMaxFrameIntervalMs;
@@ -129,10 +160,10 @@ void Runtime::runTimers(double untilMs) {
     }
 }
 
-int Runtime::addTicker(std::function<void(double)> fn, std::weak_ptr<char> guard) {
+int Runtime::addTicker(std::function<void(double)> fn, std::weak_ptr<char> guard, std::function<bool()> busy) {
     int id = nextId_++;
     bool guarded = !guard.expired();
-    tickers_.push_back({id, std::move(fn), std::move(guard), guarded});
+    tickers_.push_back({id, std::move(fn), std::move(guard), guarded, std::move(busy)});
     return id;
 }
 

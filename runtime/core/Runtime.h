@@ -76,6 +76,16 @@ public:
     void advance(double ms);
     // Sets the clock without ticking (the back end's wall clock).
     void setClock(double ms) { nowMs_ = ms; }
+    // Moves the clock on by `ms` without ticking through it, and lets the next
+    // tick fall due at once: a still window passes over the ticks that would
+    // only repeat the last.
+    void skip(double ms);
+    // Whether a tick now would change nothing by itself: no input queued, no
+    // clip on the stage playing through frames, no ticker busy. Timers are
+    // left to nextTimerDue().
+    bool still() const;
+    // When the earliest live timer falls due; none without timers.
+    std::optional<double> nextTimerDue() const;
     unsigned long long tickCount() const { return ticks_; }
 
     // --- one-shot timers (milliseconds); skipped when `guard` has died
@@ -83,8 +93,9 @@ public:
     void clearTimeout(int id);
     size_t pendingTimers() const { return timers_.size(); }
 
-    // --- per-tick work after the enter-frame listeners (tweens, scrollers)
-    int addTicker(std::function<void(double dtMs)> fn, std::weak_ptr<char> guard = {});
+    // --- per-tick work after the enter-frame listeners (tweens, scrollers).
+    // `busy` says whether the ticker has work to do now (always, when left out).
+    int addTicker(std::function<void(double dtMs)> fn, std::weak_ptr<char> guard = {}, std::function<bool()> busy = {});
     void removeTicker(int id);
 
     // --- input, in canvas units; queued and handled at the start of a tick.
@@ -128,6 +139,7 @@ private:
         std::function<void(double)> fn;
         std::weak_ptr<char> guard;
         bool guarded;
+        std::function<bool()> busy;
     };
     struct Input {
         enum Kind { Down, Move, Up, Key, Text } kind;

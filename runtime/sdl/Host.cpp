@@ -17,6 +17,8 @@
 
 #include "core/ImageLoader.h"
 #include "core/SharedObject.h"
+#include "sdl/QuietStderr.h"
+#include "sdl/WindowCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +36,7 @@ Host::~Host() {
     snapshots_.reset();
     renderer_.reset();
     text_.reset();
-    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (windowCopy_) SDL_FreeSurface(windowCopy_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -56,6 +58,11 @@ std::string Host::resolveStoreDir() {
 }
 
 bool Host::init(std::string& error) {
+    return startSdl(error) && openTrace(error) && makeScreen(error) && makeDrawing() && openAudio(error) &&
+           makePlatform();
+}
+
+bool Host::startSdl(std::string& error) {
 #ifdef __GLIBC__
     // Textures and decoded sounds come and go as pages do. glibc raises its
     // mmap threshold after the first large block is freed, and from then on
@@ -72,11 +79,15 @@ bool Host::init(std::string& error) {
         // SIGTERM and SIGINT are the headless runner's to handle.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // SDL's own log (a missing XDG_RUNTIME_DIR, driver notes) only when debug output is asked for.
+    if (!options_.debug) SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     // Asked for by name (SDL_VIDEODRIVER), any driver is taken as it is.
     const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
     bool driverAsked = askedDriver && *askedDriver;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window's surface is the platform's own, so that a frame updates
+    // only the part of the window that changed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* noDisplay =
         "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set, or no display "
         "answers). Run the window under a virtual display with `xvfb-run -a tiravel`, or without a window with "
@@ -97,13 +108,19 @@ bool Host::init(std::string& error) {
             return false;
         }
     }
-    bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    {
+        QuietStderr quiet(!options_.debug);
+        audioUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
         return false;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return true;
+}
 
+bool Host::openTrace(std::string& error) {
     if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
         error = "cannot write the trace file " + options_.tracePath;
         initLostOutput_ = true;
@@ -113,38 +130,32 @@ bool Host::init(std::string& error) {
         if (runtime_) lastClock_ = runtime_->now();
         return lastClock_;
     });
+    return true;
+}
 
+bool Host::makeScreen(std::string& error) {
+    // The canvas is drawn in software into a surface of its own, headless or
+    // not; a window shows it through its own surface, updated where it changed.
     int W = pack_.stageWidth, H = pack_.stageHeight;
-    if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!sdlRenderer_) {
-            error = std::string("cannot make the software renderer: ") + SDL_GetError();
-            return false;
-        }
-    } else {
+    if (!options_.headless) {
         window_ = SDL_CreateWindow("Tiravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowW,
                                    options_.windowH, SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!sdlRenderer_)
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (!sdlRenderer_) {
-            error = std::string("cannot make a renderer: ") + SDL_GetError();
-            return false;
-        }
-        canvas_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
-        if (!canvas_) {
-            error = std::string("cannot make the canvas: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
     }
-    SDL_StopTextInput();  // only while an input field has the focus
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!sdlRenderer_) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
 
+bool Host::makeDrawing() {
+    SDL_StopTextInput();  // only while an input field has the focus
     text_ = std::make_unique<TextEngine>(sdlRenderer_, pack_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, pack_, *text_);
     // Texts a frame has no time left to set show a frame or two later.
@@ -158,42 +169,45 @@ bool Host::init(std::string& error) {
     std::error_code ec;
     fs::create_directories(storeDir_, ec);
     SharedObject::setDirectory(storeDir_);
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    trace_.line(std::string("host ") + (options_.headless ? "headless" : "window") + " renderer " +
+                (info.name ? info.name : "?") + " canvas " + std::to_string(pack_.stageWidth) + "x" +
+                std::to_string(pack_.stageHeight) + " store " + storeDir_ +
+                (text_->shaping() ? "" : " (no HarfBuzz shaping)"));
+    return true;
+}
+
+bool Host::openAudio(std::string& error) {
+    audio_ = std::make_unique<SdlAudio>(pack_, trace_);
+    if (audioUp_) {
+        QuietStderr quiet(!options_.debug);
+        audio_->open(options_.audioBuffer, options_.audioChannels, options_.audioRate, options_.audioOutputs);
+    } else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
+    audio_->setBudget(options_.soundBudget, options_.soundIdle);
+    if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
+    if (options_.audioOut.empty()) return true;
+    if (!options_.headless) {
+        error = "an audio output file is written by headless runs only";
+        return false;
+    }
+    if (!audio_->isOpen()) {
+        error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
+        return false;
+    }
+    if (!audio_->mixToFile(options_.audioOut, error)) {
+        initLostOutput_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Host::makePlatform() {
     std::string shareDir = options_.shareDir;
     if (shareDir.empty())
         if (const char* env = std::getenv("TIRAVEL_SHARE_DIR"); env && *env) shareDir = env;
     if (shareDir.empty()) shareDir = (fs::path(storeDir_) / "share").string();
-
-    trace_.line(std::string("host ") + (options_.headless ? "headless" : "window") + " renderer " +
-                [&] {
-                    SDL_RendererInfo info{};
-                    SDL_GetRendererInfo(sdlRenderer_, &info);
-                    return std::string(info.name ? info.name : "?");
-                }() +
-                " canvas " + std::to_string(W) + "x" + std::to_string(H) + " store " + storeDir_ +
-                (text_->shaping() ? "" : " (no HarfBuzz shaping)"));
-
-    audio_ = std::make_unique<SdlAudio>(pack_, trace_);
-    if (audioUp) audio_->open(options_.audioBuffer, options_.audioChannels, options_.audioRate, options_.audioOutputs);
-    else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
-    audio_->setBudget(options_.soundBudget, options_.soundIdle);
-    if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
-    if (!options_.audioOut.empty()) {
-        std::string why;
-        if (!options_.headless) {
-            error = "an audio output file is written by headless runs only";
-            return false;
-        }
-        if (!audio_->isOpen()) {
-            error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
-            return false;
-        }
-        if (!audio_->mixToFile(options_.audioOut, why)) {
-            error = why;
-            initLostOutput_ = true;
-            return false;
-        }
-    }
-
     PlatformOptions po;
     po.headless = options_.headless;
     po.platform = options_.platform;
@@ -214,7 +228,7 @@ Runtime& Host::start(const ClassRegistry& registry) {
     s.random = random_.get();
     s.storeDir = storeDir_;
     s.trace = [this](const std::string& l) { trace_.raw(l); };
-    if (!options_.headless) s.debug = [](const std::string& l) { std::fprintf(stderr, "debug: %s\n", l.c_str()); };
+    if (options_.debug) s.debug = [](const std::string& l) { std::fprintf(stderr, "debug: %s\n", l.c_str()); };
     runtime_ = std::make_unique<Runtime>(pack_, registry, std::move(s));
     trace_.line("start root " + pack_.root + " frame rate " + std::to_string(int(pack_.frameRate)));
     if (!runtime_->startRoot()) throw std::runtime_error("the root symbol '" + pack_.root + "' cannot be built");
@@ -240,35 +254,48 @@ void Host::drawFrameWithEveryText() {
 void Host::drawFrame() {
     if (!runtime_) return;
     renderer_->setFocus(runtime_->focus());
-    if (window_) {
-        SDL_SetRenderTarget(sdlRenderer_, canvas_);
-        renderer_->drawStage(runtime_->stage(), options_.background);
-        SDL_SetRenderTarget(sdlRenderer_, nullptr);
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-        ShowAll m(canvasWidth(), canvasHeight(), ow, oh);
-        SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-        SDL_RenderClear(sdlRenderer_);
-        SDL_FRect dst{float(m.left()), float(m.top()), float(m.width()), float(m.height())};
-        SDL_RenderCopyF(sdlRenderer_, canvas_, nullptr, &dst);
-        SDL_RenderPresent(sdlRenderer_);
-    } else {
-        renderer_->drawStage(runtime_->stage(), options_.background);
-    }
+    renderer_->drawStage(runtime_->stage(), options_.background);
+    // The window shows what it was last given until the canvas changes or
+    // the window asks to be drawn again.
+    if (window_ && (renderer_->pixelsRedrawn() > 0 || presentDue_)) present();
     renderer_->endFrame();
     ++framesDrawn_;
 }
 
-std::shared_ptr<BitmapData> Host::screenshot() {
-    if (window_) {
-        SDL_SetRenderTarget(sdlRenderer_, canvas_);
-        auto b = readPixels(sdlRenderer_, canvasWidth(), canvasHeight());
-        SDL_SetRenderTarget(sdlRenderer_, nullptr);
-        return b;
+void Host::present() {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out) return;
+    ShowAll m(canvasWidth(), canvasHeight(), out->w, out->h);
+    std::vector<PixelRect> areas;
+    if (presentDue_) areas.push_back({0, 0, out->w, out->h});
+    else
+        for (const PixelRect& r : renderer_->redrawn()) areas.push_back(windowRectOf(m, r, out->w, out->h));
+    // A window surface in another layout is drawn through one in the canvas's.
+    bool direct = out->format->BytesPerPixel == 4 && out->format->Rmask == 0xFF0000 && out->format->Gmask == 0xFF00 &&
+                  out->format->Bmask == 0xFF;
+    if (!direct && (!windowCopy_ || windowCopy_->w != out->w || windowCopy_->h != out->h)) {
+        if (windowCopy_) SDL_FreeSurface(windowCopy_);
+        windowCopy_ = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!windowCopy_) return;
     }
-    return readPixels(sdlRenderer_, canvasWidth(), canvasHeight());
+    SDL_Surface* to = direct ? out : windowCopy_;
+    PixelPlane canvas{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    SDL_LockSurface(to);
+    PixelPlane window{static_cast<uint32_t*>(to->pixels), to->w, to->h, to->pitch / 4};
+    for (const PixelRect& r : areas) copyToWindow(canvas, window, m, r);
+    SDL_UnlockSurface(to);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : areas) {
+        if (r.empty()) continue;
+        rects.push_back({r.x, r.y, r.w, r.h});
+        if (!direct) SDL_BlitSurface(windowCopy_, &rects.back(), out, &rects.back());
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    presentDue_ = false;
+    ++framesPresented_;
 }
+
+std::shared_ptr<BitmapData> Host::screenshot() { return readPixels(sdlRenderer_, canvasWidth(), canvasHeight()); }
 
 void Host::afterTick() { audio_->poll(); }
 
@@ -327,11 +354,20 @@ void Host::handleEvent(const void* p) {
     const double at = inputTime();
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); break;  // the canvas lost what it held
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: presentDue_ = true; break;
+        default: break;
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointerHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
         m.toCanvas(e.button.x, e.button.y, cx, cy);
         if (e.type == SDL_MOUSEBUTTONDOWN) rt.pointerDown(cx, cy, at);
         else rt.pointerUp(cx, cy, at);
@@ -346,6 +382,7 @@ void Host::handleEvent(const void* p) {
     case SDL_FINGERUP: {
         // One finger is the pointer; others are ignored until it lifts.
         if (e.type == SDL_FINGERDOWN && fingerId_ < 0) fingerId_ = (long long)e.tfinger.fingerId;
+        pointerHeld_ = fingerId_ >= 0;
         if ((long long)e.tfinger.fingerId != fingerId_) break;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -373,16 +410,38 @@ double Host::inputTime() const {
     return runtime_->now() + pendingMs_ + std::min(since, 250.0);
 }
 
+bool Host::still() const {
+    // Nothing was drawn in the last frame, nothing waits to be drawn, no
+    // sound has its end to come, no finger or button is held down.
+    return renderer_->pixelsRedrawn() == 0 && !renderer_->textsPending() && renderer_->lookaheadQueued() == 0 &&
+           !presentDue_ && !pointerHeld_ && !audio_->pollDue() && runtime_->still();
+}
+
 int Host::runWindow() {
     Runtime& rt = *runtime_;
     double interval = rt.frameIntervalMs();
     Uint64 freq = SDL_GetPerformanceFrequency();
+    auto msSince = [&](Uint64 count) { return double(SDL_GetPerformanceCounter() - count) * 1000.0 / double(freq); };
     lastCount_ = SDL_GetPerformanceCounter();
     pendingMs_ = 0;
+    bool still = false;
     while (!quit_ && !platform_->exitRequested()) {
-        double dueIn = interval - std::fmod(rt.now(), interval);
+        // Ticking: wake for the next tick. Still: sleep until an event or the
+        // next timer, at most kStillWaitMs, and pass over the time slept.
+        int waitMs = std::max(1, int(interval - std::fmod(rt.now(), interval)));
+        if (still) {
+            waitMs = kStillWaitMs;
+            if (auto due = rt.nextTimerDue())
+                waitMs = std::clamp(int(std::ceil(*due - rt.now() - pendingMs_)), 1, kStillWaitMs);
+        }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, int(dueIn)))) {
+        bool got = SDL_WaitEventTimeout(&e, waitMs) != 0;
+        if (still) {
+            rt.skip(pendingMs_ + msSince(lastCount_));
+            pendingMs_ = 0;
+            lastCount_ = SDL_GetPerformanceCounter();
+        }
+        if (got) {
             handleEvent(&e);
             while (SDL_PollEvent(&e)) handleEvent(&e);
         }
@@ -400,6 +459,9 @@ int Host::runWindow() {
         pendingMs_ = 0;
         if (rt.tickCount() != before) {
             afterTick();
+            drawFrame();
+            still = this->still();
+        } else if (presentDue_) {
             drawFrame();
         }
     }

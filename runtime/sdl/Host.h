@@ -18,7 +18,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace rt::sdl {
@@ -30,6 +29,9 @@ struct HostOptions {
     std::string storeDir;   // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
     std::string shareDir;   // empty: $TIRAVEL_SHARE_DIR, else <store>/share
     int windowW = 450, windowH = 800;
+    // The app's debug lines and SDL's log on stderr, and the sound library's
+    // probing left as loud as it is; off, a run prints only what the user needs.
+    bool debug = false;
     // The mixer's format: the content's own (speech at 22.05 kHz, mono), so
     // that decoded sound takes no more memory than its samples; the device
     // converts for the hardware as it plays. A buffer of 256 frames is 12 ms.
@@ -53,6 +55,8 @@ public:
     static constexpr double kTextBudgetMs = 4;
     // Wall time a settled frame may spend setting the next pages' texts.
     static constexpr double kLookaheadMs = 4;
+    // The longest a still window sleeps before it ticks once more.
+    static constexpr int kStillWaitMs = 1000;
 
     Host(const Pack& pack, HostOptions options);
     ~Host();
@@ -70,7 +74,7 @@ public:
     // The window loop, until the window closes or the app exits. Returns 0.
     int runWindow();
 
-    // Draws the stage into the screen (the canvas texture in a window).
+    // Draws the stage into the canvas, and shows in the window what changed.
     void drawFrame();
     // The same, with every text set however new (no time budget): the first
     // frame and screenshots.
@@ -94,11 +98,26 @@ public:
     int canvasWidth() const { return pack_.stageWidth; }
     int canvasHeight() const { return pack_.stageHeight; }
     unsigned long long framesDrawn() const { return framesDrawn_; }
+    // Frames copied to the window and presented.
+    unsigned long long framesPresented() const { return framesPresented_; }
+    // Whether the window may sleep: the last tick changed nothing on screen
+    // and nothing moves, plays or waits to be drawn (timers aside).
+    bool still() const;
 
     // Window-to-canvas mapping for the window's current size.
     ShowAll mapping() const;
 
 private:
+    // The steps of init().
+    bool startSdl(std::string& error);
+    bool openTrace(std::string& error);
+    bool makeScreen(std::string& error);
+    bool makeDrawing();
+    bool openAudio(std::string& error);
+    bool makePlatform();
+    // Copies to the window what the canvas drew again (all of it when the
+    // window asked to be drawn) and shows it.
+    void present();
     void handleEvent(const void* sdlEvent);
     // The runtime time of input handled now: the clock plus the wall time
     // gathered since it was last moved on.
@@ -110,11 +129,12 @@ private:
     TraceLog trace_;
     std::string storeDir_;
     bool sdlUp_ = false;
+    bool audioUp_ = false;
     bool initLostOutput_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* canvas_ = nullptr;
+    SDL_Surface* windowCopy_ = nullptr;  // the window's pixels when its surface has another layout
     std::unique_ptr<TextEngine> text_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlSnapshotRenderer> snapshots_;
@@ -126,10 +146,13 @@ private:
     std::unique_ptr<Runtime> runtime_;
     long long fingerId_ = -1;
     bool quit_ = false;
+    bool presentDue_ = true;    // the window must be drawn again whatever the canvas did
+    bool pointerHeld_ = false;  // a button or finger is down
     double lastClock_ = 0;
     double pendingMs_ = 0;              // wall time not yet handed to the runtime
     unsigned long long lastCount_ = 0;  // the performance counter when it was measured
     unsigned long long framesDrawn_ = 0;
+    unsigned long long framesPresented_ = 0;
 };
 
 // The charCode and keyCode a key press gives to the runtime (Enter 13,

@@ -268,6 +268,36 @@ SDL_Rect fieldBox(const TextField& t, const TextEngine::Rendered& r, const Rende
 }
 }  // namespace
 
+std::vector<PixelRect> Renderer::changedRects(int W, int H) const {
+    auto onTarget = [&](const Prim& p) {
+        PixelRect r{std::max(p.x0, 0), std::max(p.y0, 0), 0, 0};
+        r.w = std::min(p.x1, W) - r.x;
+        r.h = std::min(p.y1, H) - r.y;
+        return r;
+    };
+    // Where this frame's list and the last differ, both places are drawn.
+    std::vector<PixelRect> dirty;
+    auto add = [&](const Prim& p) {
+        if (PixelRect r = onTarget(p); !r.empty()) dirty.push_back(r);
+    };
+    size_t n = std::max(prims_.size(), previous_.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i < prims_.size() && i < previous_.size()) {
+            const Prim &a = prims_[i], &b = previous_[i];
+            if (a.kind == b.kind && a.signature == b.signature && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 &&
+                a.y1 == b.y1)
+                continue;
+        }
+        if (i < previous_.size()) add(previous_[i]);
+        if (i < prims_.size()) add(prims_[i]);
+    }
+    if (dirty.empty()) return dirty;
+    std::vector<PixelRect> whole;
+    for (auto& p : prims_)
+        if (p.scaled) whole.push_back(onTarget(p));
+    return mergeDirty(std::move(dirty), whole);
+}
+
 void Renderer::drawStage(Stage& stage, Color background) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     int W = 0, H = 0;
@@ -286,70 +316,7 @@ void Renderer::drawStage(Stage& stage, Color background) {
     SDL_Color bg = colorOf(background, 1);
     bool full = !havePrevious_ || target != previousTarget_ || W != previousW_ || H != previousH_ ||
                 background != previousBackground_;
-    std::vector<SDL_Rect> dirty;
-    if (!full) {
-        auto add = [&](const Prim& p) {
-            SDL_Rect r{std::max(p.x0, 0), std::max(p.y0, 0), 0, 0};
-            r.w = std::min(p.x1, W) - r.x;
-            r.h = std::min(p.y1, H) - r.y;
-            if (r.w > 0 && r.h > 0) dirty.push_back(r);
-        };
-        size_t n = std::max(prims_.size(), previous_.size());
-        for (size_t i = 0; i < n; ++i) {
-            if (i < prims_.size() && i < previous_.size()) {
-                const Prim &a = prims_[i], &b = previous_[i];
-                if (a.kind == b.kind && a.signature == b.signature && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 &&
-                    a.y1 == b.y1)
-                    continue;
-            }
-            if (i < previous_.size()) add(previous_[i]);
-            if (i < prims_.size()) add(prims_[i]);
-        }
-        auto touches = [](const SDL_Rect& a, const SDL_Rect& b) {
-            return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-        };
-        auto unite = [](SDL_Rect& a, const SDL_Rect& b) {
-            int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-            a.x = std::min(a.x, b.x);
-            a.y = std::min(a.y, b.y);
-            a.w = x1 - a.x;
-            a.h = y1 - a.y;
-        };
-        // Rectangles that touch become one; a scaled copy that a rectangle cuts
-        // is taken in whole (its filtered pixels depend on where it is cut).
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (size_t i = 0; i < dirty.size(); ++i)
-                for (size_t j = i + 1; j < dirty.size();) {
-                    if (touches(dirty[i], dirty[j])) {
-                        unite(dirty[i], dirty[j]);
-                        dirty.erase(dirty.begin() + long(j));
-                        changed = true;
-                    } else {
-                        ++j;
-                    }
-                }
-            if (dirty.size() > 64) {
-                for (size_t i = 1; i < dirty.size(); ++i) unite(dirty[0], dirty[i]);
-                dirty.resize(1);
-            }
-            for (auto& p : prims_) {
-                if (!p.scaled) continue;
-                SDL_Rect r{std::max(p.x0, 0), std::max(p.y0, 0), 0, 0};
-                r.w = std::min(p.x1, W) - r.x;
-                r.h = std::min(p.y1, H) - r.y;
-                if (r.w <= 0 || r.h <= 0) continue;
-                for (auto& d : dirty) {
-                    SDL_Rect both;
-                    if (!SDL_IntersectRect(&d, &r, &both)) continue;
-                    if (both.x == r.x && both.y == r.y && both.w == r.w && both.h == r.h) continue;
-                    unite(d, r);
-                    changed = true;
-                }
-            }
-        }
-    }
-
+    std::vector<PixelRect> dirty = full ? std::vector<PixelRect>{} : changedRects(W, H);
     // The last shape that begins with an opaque rectangle over all of `r`:
     // what lies under it is never seen (nor the ground), drawing starts there.
     auto firstSeen = [&](const SDL_Rect& r) -> size_t {
@@ -385,9 +352,12 @@ void Renderer::drawStage(Stage& stage, Color background) {
         }
         for (size_t i = from; i < prims_.size(); ++i) drawPrim(prims_[i]);
         pixelsRedrawn_ = (long long)W * H;
+        redrawn_.assign(1, PixelRect{0, 0, W, H});
     } else {
         pixelsRedrawn_ = 0;
-        for (auto& d : dirty) {
+        redrawn_ = dirty;
+        for (auto& pr : dirty) {
+            SDL_Rect d{pr.x, pr.y, pr.w, pr.h};
             SDL_RenderSetClipRect(renderer_, &d);
             size_t from = firstSeen(d);
             if (from == SIZE_MAX) {

@@ -19,6 +19,7 @@
 #include "core/DisplayObject.h"
 #include "core/ImageLoader.h"
 #include "core/Platform.h"
+#include "sdl/DirtyRects.h"
 #include "sdl/TextEngine.h"
 
 struct SDL_Renderer;
@@ -63,6 +64,8 @@ public:
     size_t lookaheadQueued() const { return lookahead_.size() - lookaheadNext_; }
     // Pixels the last stage frame drew again (the whole target when full).
     long long pixelsRedrawn() const { return pixelsRedrawn_; }
+    // The rectangles the last stage frame drew again (the whole target when full).
+    const std::vector<PixelRect>& redrawn() const { return redrawn_; }
     // Bytes of the textures that hold drawn vector art, and their budget.
     size_t artBytes() const { return artBytes_; }
     void setArtBudget(size_t bytes) { artBudget_ = bytes; }
@@ -87,6 +90,8 @@ private:
         bool scaled;         // a scaled copy: drawn whole or not at all
     };
     void collect(DisplayObject& o, const Xf& parent);
+    // Where this frame's list differs from the last, merged, on a W x H target.
+    std::vector<PixelRect> changedRects(int W, int H) const;
     // The texts that the frames beside each stopped clip's would show.
     void gatherLookahead(DisplayObject& o);
     void addSymbolTexts(const std::string& id, int depth);
@@ -135,6 +140,7 @@ private:
     int textsSetThisFrame_ = 0;
     bool textsPending_ = false;
     long long pixelsRedrawn_ = 0;
+    std::vector<PixelRect> redrawn_;
     double lookaheadMs_ = 0;
     std::vector<TextDef> lookahead_;
     size_t lookaheadNext_ = 0;

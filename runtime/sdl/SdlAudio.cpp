@@ -634,6 +634,13 @@ void SdlAudio::reclaim() {
     }
 }
 
+bool SdlAudio::pollDue() const {
+    for (auto& [token, l] : live_)
+        if (!l.stopped && !l.ended) return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !results_.empty() || !queue_.empty() || !decoding_.empty();
+}
+
 bool SdlAudio::mixing() const {
     if (file_) {
         for (size_t i = 0; i < voices_.size(); ++i)

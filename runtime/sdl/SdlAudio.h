@@ -81,6 +81,9 @@ public:
     void poll();
     // Whether the mixer still outputs any sound (wall clock).
     bool mixing() const;
+    // Whether a sound played still has its end to come (and to be traced),
+    // or decoded sounds wait to be taken in: the next poll has work.
+    bool pollDue() const;
 
     int play(const std::string& sound, double offset) override;
     void stop(int channel) override;
