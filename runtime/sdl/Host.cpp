@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -188,10 +189,7 @@ bool Host::openAudio(std::string& error) {
     audio_->setBudget(options_.soundBudget, options_.soundIdle);
     if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
     if (options_.audioOut.empty()) return true;
-    if (!options_.headless) {
-        error = "an audio output file is written by headless runs only";
-        return false;
-    }
+    assert(options_.headless);  // the command line refuses --audio-out without --headless
     if (!audio_->isOpen()) {
         error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
         return false;

@@ -39,7 +39,8 @@ struct HostOptions {
     int audioOutputs = 1;
     int audioBuffer = 256;
     int audioChannels = 32;
-    // Headless: a WAV file that the sound is mixed into on the virtual clock.
+    // Headless runs only (a window plays to the sound card): a WAV file that
+    // the sound is mixed into on the virtual clock.
     std::string audioOut;
     // Decoded sound held ahead for the pages shown, and kept for sounds no
     // page needs (recent headings), in bytes.
