@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
             }
             return runner.run(commands);
         }
-        return host.runWindow();
+        int rc = host.runWindow();
+        if (host.trace().failed()) return rt::kExitOutputLost;
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiravel: stopped by an error: %s\n", e.what());
         return rt::kExitError;

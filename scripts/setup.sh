@@ -10,7 +10,7 @@ PKGS=(build-essential cmake ninja-build pkg-config python3
       nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-hosny-amiri fonts-noto-core fonts-noto-extra fonts-dejavu-core
       espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig
-      libharfbuzz-bin clang)
+      libharfbuzz-bin clang libclang-rt-14-dev)
 # Node and npm come from Debian's packages unless the machine has npm already.
 NODE_PKGS=(nodejs npm)
 # Every program the build, the content tool, the tests and scripts/run.sh call.
