@@ -1,8 +1,9 @@
 // Every text of the built book, shaped at its size by the program's own text
 // engine, keeps its ink where the reader expects it: inside its own box (with
 // the box's vertical alignment) and inside the face of the button or the plate
-// it stands on. A fault names the text symbol and the way down to it from the
-// root. Skipped when the pack has not been built.
+// it stands on, as far from the plate's border as the border is wide. A fault
+// names the text symbol and the way down to it from the root. Skipped when the
+// pack has not been built.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -44,7 +45,7 @@ struct Xf {
 
 // A filled shape a text stands on: a button's face, a band, a pill.
 struct Plate {
-    Box box;  // inside its stroke
+    Box box;  // inside its stroke, less a margin as wide as the stroke
     std::string symbol;
 };
 
@@ -168,7 +169,9 @@ private:
                 bool filled = (it.fill >> 24) >= 0x80;
                 bool stroked = (it.stroke >> 24) && it.strokeWidth > 0;
                 if (!filled && !stroked) continue;
-                double in = stroked ? it.strokeWidth / 2 : 0;
+                // Inside the stroke, and as far again from it as the stroke is wide:
+                // ink nearer than that runs into the border.
+                double in = stroked ? it.strokeWidth * 1.5 : 0;
                 Box b{it.x + in, it.y + in, it.x + it.w - in, it.y + it.h - in};
                 if (b.r <= b.l || b.b <= b.t) continue;
                 out.push_back({cx.map(b), c.id});
