@@ -203,7 +203,7 @@ void BM_LoadGrownPack(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
             auto t0 = std::chrono::steady_clock::now();
-            rt::Pack p = rt::loadPack(dir);
+            rt::Pack p = rt::loadPack(dir, rt::PackCheck::IndexWhenItMatches);
             auto t1 = std::chrono::steady_clock::now();
             rt::Pack w = rt::loadPack(dir, rt::PackCheck::Whole);
             auto t2 = std::chrono::steady_clock::now();
@@ -222,7 +222,8 @@ void BM_LoadGrownPack(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGrownPack)->Arg(1)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The book that the build wrote into <build>/pack, when there is one.
+// The book that the build wrote into <build>/pack, when there is one, opened
+// as the program opens it (through its index).
 void BM_LoadBuiltPack(benchmark::State& state) {
     const std::string dir = std::string(TIRAVEL_BINARY_DIR) + "/pack";
     if (!fs::exists(fs::path(dir) / "book.json")) {
@@ -231,7 +232,7 @@ void BM_LoadBuiltPack(benchmark::State& state) {
     }
     size_t symbols = 0;
     for (auto _ : state) {
-        rt::Pack p = rt::loadPack(dir);
+        rt::Pack p = rt::loadPack(dir, rt::PackCheck::IndexWhenItMatches);
         symbols = p.symbolCount();
         benchmark::DoNotOptimize(p);
     }

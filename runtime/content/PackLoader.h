@@ -21,14 +21,15 @@ struct PackError : std::runtime_error {
 
 // How much of a pack loadPack checks.
 enum class PackCheck {
+    // The whole pack, whatever index it has; every symbol is built.
+    Whole,
     // A pack whose book.index matches its book.json (both as written by
     // writePackIndex) was checked whole when the index was written: its
     // top-level fields are read and its font and image files checked, and
-    // each symbol is built when it is first asked for (Pack::symbol); its
-    // sound files are read when played. Any other pack is checked whole.
+    // each symbol is built when it is first asked for (Pack::symbol, so
+    // Pack::symbols holds only those built so far); its sound files are read
+    // when played. Any other pack is checked whole. What the program uses.
     IndexWhenItMatches,
-    // The whole pack, whatever index it has.
-    Whole,
 };
 
 // Reads dir/book.json and, checked whole, checks all of it and that every
@@ -37,7 +38,7 @@ enum class PackCheck {
 // WAV, Ogg Vorbis or Ogg Opus sound. A large book is checked on a few threads
 // of the loader's own, all ended before it returns; the fault reported is the
 // same as when checked on one.
-Pack loadPack(const std::string& dir, PackCheck check = PackCheck::IndexWhenItMatches);
+Pack loadPack(const std::string& dir, PackCheck check = PackCheck::Whole);
 
 // Checks the whole pack in dir, as loadPack does, then writes dir/book.index,
 // the index of its book.json that lets later starts build symbols as they are

@@ -453,11 +453,11 @@ namespace {
 // The build indexes the pack, and every symbol built from the index is the
 // one the whole check builds.
 TEST_F(BuiltPack, IsIndexedAndBuildsEverySymbolAsTheWholeCheckDoes) {
-    EXPECT_TRUE(pack_->source) << "no book.index beside book.json";
-    const rt::Pack whole = rt::loadPack(kPackDir, rt::PackCheck::Whole);
-    EXPECT_EQ(pack_->symbolCount(), whole.symbols.size());
-    for (const auto& [id, def] : whole.symbols) {
-        const rt::SymbolDef* built = pack_->symbol(id);
+    const rt::Pack indexed = rt::loadPack(kPackDir, rt::PackCheck::IndexWhenItMatches);
+    EXPECT_TRUE(indexed.source) << "no book.index beside book.json";
+    EXPECT_EQ(indexed.symbolCount(), pack_->symbols.size());
+    for (const auto& [id, def] : pack_->symbols) {
+        const rt::SymbolDef* built = indexed.symbol(id);
         ASSERT_NE(built, nullptr) << id;
         EXPECT_TRUE(*built == def) << id;
     }

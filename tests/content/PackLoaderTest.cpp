@@ -879,7 +879,7 @@ TEST(PackIndex, BuildsEachSymbolWhenFirstAskedForAsTheWholeCheckDoes) {
     writeBasePack(dir);
     rt::writePackIndex(dir.path().string());
     const rt::Pack whole = rt::loadPack(dir.path().string(), rt::PackCheck::Whole);
-    const rt::Pack lazy = rt::loadPack(dir.path().string());
+    const rt::Pack lazy = rt::loadPack(dir.path().string(), rt::PackCheck::IndexWhenItMatches);
     ASSERT_TRUE(lazy.source);
     EXPECT_FALSE(whole.source);
     EXPECT_EQ(lazy.symbols.size(), 1u) << "only the root is built at load";
@@ -956,7 +956,7 @@ TEST(PackIndex, APackChangedAfterIndexingIsCheckedWholeOrRefused) {
         c.change(dir);
         std::string outcome;
         try {
-            outcome = rt::loadPack(dir.path().string()).source ? "indexed" : "whole";
+            outcome = rt::loadPack(dir.path().string(), rt::PackCheck::IndexWhenItMatches).source ? "indexed" : "whole";
         } catch (const rt::PackError& e) {
             outcome = e.what();
         }

@@ -256,7 +256,7 @@ private:
 TEST(BuiltPackInk, EveryTextStaysInItsBoxAndOnItsPlate) {
     const std::string dir = std::string(TIRAVEL_BINARY_DIR) + "/pack";
     if (!fs::exists(dir + "/book.json")) GTEST_SKIP() << "no pack at " << dir << " (build the content_pack target)";
-    Pack pack = loadPack(dir, PackCheck::Whole);  // every symbol, built or not on screen
+    Pack pack = loadPack(dir);
     InkAudit audit(pack);
     audit.run();
     EXPECT_GT(audit.textsChecked(), 100u);
