@@ -92,12 +92,18 @@ int main(int argc, char** argv) {
         return rt::kExitBadContent;
     }
 
+    // A stop signal that cut an opening short (a FIFO with no reader as an
+    // output) ends the run as a signal does, not as a failure.
+    auto stoppedOr = [](int status) {
+        int sig = rt::headless::HeadlessRunner::stopSignal();
+        return sig ? rt::kExitSignalBase + sig : status;
+    };
     try {
         rt::sdl::Host host(pack, opt);
         std::string error;
         if (!host.init(error)) {
             std::fprintf(stderr, "tiravel: %s\n", error.c_str());
-            return host.initLostOutput() ? rt::kExitOutputLost : rt::kExitNoDisplay;
+            return stoppedOr(host.initLostOutput() ? rt::kExitOutputLost : rt::kExitNoDisplay);
         }
         host.start(app::AppClasses::registry());
         if (opt.headless) {
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
             };
             if (!timing.empty() && !runner.setTiming(timing, pagerFrame)) {
                 std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
-                return rt::kExitOutputLost;
+                return stoppedOr(rt::kExitOutputLost);
             }
             return runner.run(commands);
         }
