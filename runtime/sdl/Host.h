@@ -82,7 +82,10 @@ public:
     void drawFrameWithEveryText();
     // The canvas as last drawn, canvas-sized.
     std::shared_ptr<BitmapData> screenshot();
-    // After a tick: traces ended sounds.
+    // After a tick, the sound's part of it (SdlAudio::poll): mixes the tick's
+    // span into the --audio-out file, traces the sounds that ended, takes in
+    // what the loader thread decoded, and lets go of silent sounds beyond the
+    // allowances once a sound came in, started, stopped or ended.
     void afterTick();
 
     Runtime& runtime() { return *runtime_; }
