@@ -25,9 +25,8 @@
 
 #include <unistd.h>
 
-#include "AppClasses.h"
+#include "HeadlessBook.h"
 #include "content/PackLoader.h"
-#include "sdl/Host.h"
 
 namespace fs = std::filesystem;
 
@@ -54,24 +53,13 @@ double median(std::vector<double> v) {
 
 // The program's host on the built pack, started on its start screen.
 struct Book {
-    std::unique_ptr<rt::sdl::Host> host;
-    std::string store;
+    bench::HeadlessBook app{"frames"};
+    rt::sdl::Host* host = nullptr;
 
     bool start(std::string& error) {
-        store = (fs::temp_directory_path() / ("tiravel-bench-frames-" + std::to_string(::getpid()))).string();
-        fs::remove_all(store);
-        rt::sdl::HostOptions o;
-        o.headless = true;
-        o.storeDir = store;
-        host = std::make_unique<rt::sdl::Host>(*builtPack(), o);
-        if (!host->init(error)) return false;
-        host->start(app::AppClasses::registry());
+        if (!app.start(*builtPack(), error)) return false;
+        host = &app.host();
         return true;
-    }
-    ~Book() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(store, ec);
     }
     // One tick as the headless driver runs it; its wall time in ms.
     double tick() {

@@ -20,13 +20,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "AppClasses.h"
+#include "HeadlessBook.h"
 #include "content/PackLoader.h"
-#include "headless/HeadlessRunner.h"
 #include "headless/Script.h"
-#include "sdl/Host.h"
 
 namespace fs = std::filesystem;
 
@@ -68,19 +64,15 @@ void BM_FirstTapToMixer(benchmark::State& state) {
         state.SkipWithError("needs the built pack in the build folder");
         return;
     }
-    fs::path work = fs::temp_directory_path() / ("tiravel-bench-sound-" + std::to_string(::getpid()));
     rt::Pack book = rt::loadPack(packDir().string());
-    rt::sdl::HostOptions opt;
-    opt.headless = true;
-    opt.storeDir = (work / "store").string();
-    rt::sdl::Host host(book, opt);
+    bench::HeadlessBook app("sound");
     std::string error;
-    if (!host.init(error)) {
+    if (!app.start(book, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    host.start(app::AppClasses::registry());
-    rt::headless::HeadlessRunner runner(host, (work / "shots").string());
+    rt::sdl::Host& host = app.host();
+    rt::headless::HeadlessRunner& runner = app.runner();
     // Into the book, to page 7 (next is the toolbar's left button).
     std::string to7 = "wait 200\ntap 375 760\nwait 300\n";
     for (int p = 2; p <= 7; ++p) to7 += "tap 67 1260\nwait 300\n";
@@ -116,8 +108,6 @@ void BM_FirstTapToMixer(benchmark::State& state) {
     state.counters["decoded_ahead_ms"] = median(ahead);
     state.counters["decoded_at_tap_ms"] = median(atTap);
     state.counters["ahead_vs_at_tap"] = median(atTap) > 0 ? median(ahead) / median(atTap) : 0;
-    std::error_code ec;
-    fs::remove_all(work, ec);
 }
 
 }  // namespace

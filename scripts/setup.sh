@@ -7,10 +7,11 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 PKGS=(build-essential cmake ninja-build pkg-config python3
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev
+      libfreetype-dev
       nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-hosny-amiri fonts-noto-core fonts-noto-extra fonts-dejavu-core
+      fonts-hosny-amiri fonts-sil-lateef fonts-noto-core fonts-noto-extra fonts-dejavu-core
       espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig
-      libharfbuzz-bin clang)
+      libharfbuzz-bin clang libclang-rt-14-dev)
 # Node and npm come from Debian's packages unless the machine has npm already.
 NODE_PKGS=(nodejs npm)
 # Every program the build, the content tool, the tests and scripts/run.sh call.

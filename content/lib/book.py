@@ -69,12 +69,16 @@ COLORS = {
 
 # Fonts by key, with the family fc-match must find for each (first that matches wins).
 FONT_FAMILIES = {
-    "arabic": ["Amiri Quran"],
+    "arabic": ["Lateef"],
     "urdu": ["Noto Nastaliq Urdu"],
     "hindi": ["Noto Sans Devanagari"],
     "latin": ["Noto Sans", "DejaVu Sans"],
 }
 RTL_FONTS = {"arabic", "urdu"}
+# Sizes given to a font key are set this much larger. Lateef, the Quran font, keeps every vowel sign,
+# shadda, madda and small letter clear of the letters and of each other, but draws its letters
+# smaller than the book's sizes were chosen for: an alif 0.77 of Amiri Quran's at one size.
+FONT_SCALE = {"arabic": 1.25}
 
 VOICES = {"ur", "hi", "ar", "en"}
 _NAME_RE = re.compile(r"^[A-Za-z0-9_]+$")
@@ -555,6 +559,8 @@ class Book:
         `more` may hold input, restrict, maxChars."""
         if font not in self.fonts:
             raise BookError(f"text '{sid}': unknown font key '{font}' (one of {sorted(self.fonts)})")
+        if font in FONT_SCALE:
+            size = round(size * FONT_SCALE[font], 1)
         t = {"text": str(text), "font": font, "size": size, "color": COLORS.get(color, color), "align": align,
              "direction": direction or ("rtl" if font in RTL_FONTS else "ltr")}
         refs = getattr(text, "refs", None)   # Quranic text names the verses it was read from

@@ -5,7 +5,8 @@ weighted by the items, and the whole lesson page made of these.
 
 A page's items are laid out as rectangles (x, y, w, h) in its button container, in segment order;
 the pointer and the page's height follow those rectangles whatever made them."""
-from book import FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, BookError, ellipse, rect
+from book import (FONT_SCALE, FRAME_RATE, SCROLLABLE_FRAMES, STAGE_H, STAGE_W, TOOLBAR_TOP, BookError, ellipse,
+                  rect)
 
 # --- layout: a grid of item buttons, read right to left, top to bottom
 CELL = 140
@@ -17,6 +18,10 @@ EXERCISE_W, EXERCISE_H = 360, 80   # the exercise heading's ribbon (the label cl
 TITLE_W = 540   # left of the shell's bookmark controls at the top right
 ALIF_CELL = 118   # the alphabet page's 34 letters: 5 across, 7 down, the caption about ain under them
 ALIF_BTN = 106
+# The Quran font's line box, in the sizes the parts give: Lateef's ascent (0.95) and descent (0.50)
+# at the scale the book sets it at.
+QURAN_LINE = 1.45 * FONT_SCALE["arabic"]
+DEEP_MARK = 0.15 * FONT_SCALE["arabic"]   # how far a mark under a deep letter may pass the descent
 
 
 def grid(n, cols, w, h, top=GRID_TOP, gap_x=0, gap_y=0, left=None):
@@ -53,18 +58,29 @@ def page_art(book, sid, title, subtitle, height=TOOLBAR_TOP):
     return page
 
 
-def item_button(book, sid, text, w, h, size, color="ink", box=None, middle=True, note=None):
-    """An item's button: a white plate w x h with a green rim, the item's text in the Quran font.
-    `box` (x, y, w, h) is where the text stands on the plate (the whole plate by default); with
-    `middle` the glyphs, vowel signs included, stand in the box's middle whatever the font's line box
-    (Amiri Quran's is tall). `note` (text, size, colour, (x, y, w, h)) adds an Urdu line on the plate."""
+def on_line(book, sid, text, size, width, height, color="ink", lines=1):
+    """A text in the Quran font, centred across `width`, whose `lines` line boxes stand in the middle
+    of a box `height` high: texts of one size set side by side (a row of letters, a grid, a line of
+    items) share a baseline whatever marks each carries. Returns the symbol and the y to place it at
+    in the box."""
+    # The line boxes and, under the last, the room a kasra under a deep letter takes past the descent.
+    lh = round((QURAN_LINE * lines + DEEP_MARK) * size, 1)
+    t = book.text(sid, text, font="arabic", size=size, color=color, align="center", width=width, height=lh)
+    return t, round((height - lh) / 2, 1)
+
+
+def item_button(book, sid, text, w, h, size, color="ink", box=None, note=None, lines=None):
+    """An item's button: a white plate w x h with a green rim, the item's text in the Quran font, its
+    `lines` line boxes (by default one per line of the text) in the middle of `box` (x, y, w, h; the
+    whole plate by default). `note` (text, size, colour, (x, y, w, h)) adds an Urdu line on the
+    plate."""
+    lines = lines or text.count("\n") + 1
     b = book.button(sid)
     b.data["children"] = []
     b.place(book.panel(f"{sid}_bg", w, h, fill="white", radius=24, stroke="green", stroke_width=4))
     x, y, tw, th = box or (0, 0, w, h)
-    more = {"valign": "middle"} if middle else {}
-    b.place(book.text(f"{sid}_txt", text, font="arabic", size=size, color=color, align="center", width=tw,
-                      height=th, **more), x=x, y=y)
+    t, dy = on_line(book, f"{sid}_txt", text, size, tw, th, color=color, lines=lines)
+    b.place(t, x=x, y=y + dy)
     if note:
         ntext, nsize, ncolor, (nx, ny, nw, nh) = note
         b.place(book.text(f"{sid}_note", ntext, font="urdu", size=nsize, color=ncolor, align="center",

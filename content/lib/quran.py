@@ -13,7 +13,7 @@ _surahs = None
 # The package writes the open tanween (the staggered forms before certain letters) with three
 # code points that fonts without those forms use as stand-ins: the inverted damma for the open
 # fathatan, the fatha with two dots for the open dammatan and the subscript alef for the open
-# kasratan. Amiri Quran has the real marks, and draws the stand-ins
+# kasratan. The Quran font has the real marks, and draws the stand-ins
 # as the signs that the book teaches on their own pages (inverted paish, standing zair), so the
 # text is given with the open tanween marks themselves.
 OPEN_TANWEEN = {"\u0657": "\u08F0", "\u065E": "\u08F1", "\u0656": "\u08F2"}

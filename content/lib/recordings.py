@@ -8,6 +8,9 @@ import os
 
 from book import PAGER_ID, ROOM_SLACK
 
+# The item of a sound that no symbol names: the app's code plays it by name (the start screen's
+# heading, the headings of the pages with classes of their own).
+CODE_ITEM = "played by the app's code"
 LIST_COLUMNS = ["sound", "page", "item", "recites", "longest take (s)", "recorded"]
 
 
@@ -63,7 +66,7 @@ def places(pack):
             if isinstance(value, str) and value in out:
                 out[value]["items"].append(f"{sid} {key}")
                 out[value]["pages"].update(pages.get(sid, ()))
-    return {name: {"pages": sorted(w["pages"]), "item": ", ".join(w["items"]), "room": w["room"]}
+    return {name: {"pages": sorted(w["pages"]), "item": ", ".join(w["items"]) or CODE_ITEM, "room": w["room"]}
             for name, w in out.items()}
 
 
@@ -80,7 +83,7 @@ def _pages_text(pages):
 
 def describe(name, where):
     """"mcAlifSnd item 1, page 2": the item a sound belongs to, for messages."""
-    text = where["item"] or "no item of a page"
+    text = where["item"]
     if where["pages"]:
         text += f", page {_pages_text(where['pages'])}"
     return text

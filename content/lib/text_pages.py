@@ -11,8 +11,8 @@ import tempfile
 import unicodedata
 
 import quran
-from book import SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP, BookError
-from lessons import GRID_TOP, check_ends, item_button, lesson_page, weighted_ends
+from book import FONT_SCALE, SCROLLABLE_FRAMES, STAGE_W, TOOLBAR_TOP, BookError
+from lessons import GRID_TOP, QURAN_LINE, check_ends, item_button, lesson_page, weighted_ends
 
 # --- Quranic text, always read from the package
 
@@ -61,7 +61,7 @@ MARGIN = 24
 GAP = 14
 ROW_GAP = 30          # room for the pointer under a row
 PAD = 26              # inner margin of a button, each side
-LINE = 2.45           # Amiri Quran's line step, in font sizes (its line height)
+LINE = QURAN_LINE     # the Quran font's line step, in font sizes (its line height)
 GLYPHS = 1.5          # the height a line of vowelled text takes on the plate, in font sizes
 NOTE_H = 40
 MEASURE_PX = 100      # texts are shaped once at this size; widths scale with the size
@@ -109,7 +109,7 @@ class Widths:
 
     def of(self, text, size):
         self.add([text])
-        return self.known[text] * size / MEASURE_PX * WIDTH_SLACK
+        return self.known[text] * size * FONT_SCALE["arabic"] / MEASURE_PX * WIDTH_SLACK
 
 
 def line_count(widths, text, size, box_w):
@@ -190,12 +190,13 @@ def flow(items, size, cols, top, widths, min_h=None):
     return [b[1:] for b in boxes], y - ROW_GAP
 
 
-def text_button(book, sid, item, w, h, size):
+def text_button(book, sid, item, w, h, size, lines=1):
     """A text page's item button: its lines of text in the middle of the plate above the note, the
     note under them."""
     note_h = NOTE_H if item.note else 0
     note = (item.note, 20, "green", (10, h - NOTE_H - 12, w - 20, NOTE_H + 8)) if item.note else None
-    return item_button(book, sid, item.shown, w, h, size, box=(PAD - 4, 0, text_box_w(w), h - note_h), note=note)
+    return item_button(book, sid, item.shown, w, h, size, box=(PAD - 4, 0, text_box_w(w), h - note_h), note=note,
+                       lines=lines)
 
 
 def text_box_w(w):
@@ -243,7 +244,7 @@ def text_page(book, frame, sid, cls, title, subtitle, items, track, ends, indi=N
     rects = [b[:4] for b in boxes]
 
     def button(n, _, r):
-        return text_button(book, f"{sid}_b{n}", items[n - 1], r[2], r[3], size)
+        return text_button(book, f"{sid}_b{n}", items[n - 1], r[2], r[3], size, lines=boxes[n - 1][4])
 
     pairs = [(it.shown, it.spoken) for it in items]
     return lesson_page(book, frame, sid, cls, title, subtitle, pairs, track, ends, rects, button,

@@ -66,7 +66,7 @@ def build_index(book, pager):
         b.place(book.caption(f"btnChapter{ch}_num", str(ch), font="latin", size=40, color="white", width=92,
                              height=60), x=582, y=30)
         b.place(book.text(f"btnChapter{ch}_ur", CHAPTER_NAMES_UR[ch], font="urdu", size=34, color="ink",
-                          align="right", width=530, height=80, valign="middle"), x=36, y=0)
+                          align="right", width=530, height=76, valign="middle"), x=36, y=5)
         b.place(book.text(f"btnChapter{ch}_en", LESSON_TITLES[CHAPTER_FRAMES[ch]], font="latin", size=22,
                           color="grey", align="right", width=530, height=32), x=36, y=80)
         rows.place(b, f"btn{ch}", y=(ch - 1) * ROW_H)

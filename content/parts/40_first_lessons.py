@@ -11,7 +11,7 @@ are the alphabet page's further items: lam-alif, ta marbuta, alif madda and alif
 import catalogue
 from book import STAGE_W, TOOLBAR_TOP, polygon, rect
 from lessons import (ALIF_BTN, ALIF_CELL, BTN, CELL, GRID_TOP, TITLE_H, TITLE_W, TITLE_Y, cells, indicator,
-                     item_button, page_art, recitation)
+                     item_button, on_line, page_art, recitation)
 
 # --- the letters: (shown, spoken name in Arabic)
 LETTERS = [
@@ -107,8 +107,8 @@ def build_random_letters(book):
     tile.place(book.panel("mcLetterTile_bg", BTN, BTN, fill="lightBlue", radius=24, stroke="blue",
                           stroke_width=4))
     for n, (text, _) in enumerate(LETTERS, 1):
-        tile.place(book.caption(f"mcLetterTile_{n}", text, font="arabic", size=72, color="ink", width=BTN,
-                                height=BTN, valign="middle"), frm=n, to=n)
+        letter, dy = on_line(book, f"mcLetterTile_{n}", text, 72, BTN, BTN)
+        tile.place(letter, frm=n, to=n, y=dy)
 
     page = page_art(book, "mcRandomWormala", "بے ترتیب حروف", "Letters out of order")
     alim = book.clip("mcRandomAlim_grid")

@@ -330,13 +330,13 @@ def build(book):
     # frame 10: zair
     zair_items = vowelled(KASRA) + vowelled(KASRA, [TA_MARBUTA])
     vowel_page(book, 10, "mcZairClip", "mcZairClip", "زیر", "Zair", zair_items, "snd_zair_wale1", ZAIR1_ENDS,
-               cols=5, w=120, h=120, size=68, form="with", heading="zair", indi="snd_zair_wale1indi",
+               cols=5, w=120, h=120, size=62, form="with", heading="zair", indi="snd_zair_wale1indi",
                indi_ends=stretch(ZAIR1_ENDS, 7270))
 
     # frame 11: zair, out of order
     vowel_page(book, 11, "mcRandmZairWale", "mcRandmZairWale", "بے ترتیب زیر", "Zair, out of order",
                shuffled(zair_items, 11), "snd_zair_wale_random_snd", ZAIR_RANDOM_ENDS, cols=5, w=120, h=120,
-               size=68, gap_y=20, heading="betarteeb_huruf")
+               size=62, gap_y=20, heading="betarteeb_huruf")
 
     # frame 12: the zair exercise
     vowel_page(book, 12, "zairExercise", "LessonPage", "مشق: زیر", "Zair exercise", quran_words(ZAIR_WORDS),
@@ -347,14 +347,14 @@ def build(book):
     # frame 13: paish; frame 14: paish, out of order (29 letters)
     paish_items = vowelled(DAMMA)
     vowel_page(book, 13, "mcPaishClips", "mcPaishClips", "پیش", "Paish", paish_items, "snd_paish_wale",
-               spread_ends(4789, 29), cols=5, w=120, h=120, size=68, gap_y=20, heading="paish")
+               spread_ends(4789, 29), cols=5, w=120, h=120, size=62, gap_y=20, heading="paish")
     vowel_page(book, 14, "mPaishRandom", "mPaishRandom", "بے ترتیب پیش", "Paish, out of order",
                shuffled(paish_items, 14), "snd_pais_random", spread_ends(4986, 29), cols=5, w=120, h=120,
-               size=68, gap_y=20, heading="betarteeb_huruf")
+               size=62, gap_y=20, heading="betarteeb_huruf")
 
     # frame 15: the paish exercise
     vowel_page(book, 15, "paishExercise", "LessonPage", "مشق: پیش", "Paish exercise", quran_words(PAISH_WORDS),
-               "aubulu_snd", AUBULU_ENDS, cols=3, w=210, h=120, size=60, form="with", heading="Musk",
+               "aubulu_snd", AUBULU_ENDS, cols=3, w=210, h=120, size=54, form="with", heading="Musk",
                indi="aubulu_sndindi", indi_ends=AUBULU_INDI_ENDS)
 
     # frame 16: the madd letters: the three letters, then the long vowels they make
@@ -406,7 +406,7 @@ def build(book):
     # frames 23 to 25: two zair
     vowel_page(book, 23, "do_zair_clip", "do_zair_clip", "دو زیر", "Two zair",
                tanween_letters(KASRATAN) + tanween_letters(KASRATAN, [TA_MARBUTA]), "snd2zair",
-               spread_ends(5928, 30), cols=5, w=120, h=120, size=60, gap_y=20, heading="dozair_",
+               spread_ends(5928, 30), cols=5, w=120, h=120, size=56, gap_y=20, heading="dozair_",
                heading_first=True)
     vowel_page(book, 24, "doZairNoonSakin", "LessonPage", "دو زیر اور نون ساکن", "Two zair and noon sakin",
                tanween_pairs(KASRATAN, [LETTERS[27]] + LETTERS[1:10]), "sndHamzaDoZairInanddin",
@@ -427,5 +427,5 @@ def build(book):
 
     # frame 28: the tanween exercise
     vowel_page(book, 28, "mcQamarun", "mcQamarun", "مشق: تنوین", "Tanween exercise", quran_words(TANWEEN_WORDS),
-               "sndQamarun", spread_ends(9062, 30), cols=3, w=210, h=120, size=56, form="with", heading="Musk",
+               "sndQamarun", spread_ends(9062, 30), cols=3, w=210, h=120, size=54, form="with", heading="Musk",
                indi="sndQamarunIndi", indi_ends=spread_ends(9062, 30))

@@ -116,11 +116,25 @@ def partner_ends(ends, last, first_diff=None):
 CELL_GAP = 18
 
 
+_WIDTHS = {}
+
+
+def widths_of(book):
+    """The Quran font's text widths, measured once per build."""
+    font = book.fonts["arabic"]
+    if font not in _WIDTHS:
+        _WIDTHS[font] = Widths(font)
+    return _WIDTHS[font]
+
+
 def button(book, sid, text, w, h, size, caption=None):
     """An item button; a caption (the rule the item shows) takes the plate's lower 44 units."""
     text_h = h - (44 if caption else 0)
     note = (caption, 20, "darkGreen", (12, h - 56, w - 24, 50)) if caption else None
-    return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note)
+    widths = widths_of(book)
+    widths.add(text.split(" ") + [text, " "])
+    return item_button(book, sid, text, w, h, size, box=(12, 4, w - 24, text_h - 8), note=note,
+                       lines=line_count(widths, text, size, w - 24))
 
 
 def grid_rects(n, cols, h, gap=CELL_GAP):
@@ -132,7 +146,7 @@ def grid_rects(n, cols, h, gap=CELL_GAP):
 def text_heights(book, items, w, size):
     """The height each item's text needs on a plate `w` wide, as the program wraps it (a line whose
     marks reach deep stands a little lower than the font's line step)."""
-    widths = Widths(book.fonts["arabic"])
+    widths = widths_of(book)
     widths.add([word for text, _ in items for word in text.split(" ")] + [" "])
     return [round((line_count(widths, text, size, w - 24) - 1) * (LINE * size + 8) + GLYPHS * size + 40)
             for text, _ in items]
@@ -308,7 +322,7 @@ def pages():
     # --- chapter 12: noon ghunna
     add(50, "mc_MUNWAN", "mc_MUNWAN", "نون غنّہ", "sndMuwwa",
         q_items([(2, 32, 10), (2, 23, 2), (2, 65, 5), (2, 4, 4), (2, 54, 19), (2, 164, 15)]), 3677,
-        indi=("sndMuwwaIndi", 3887, 5), layout=("grid", 2, 130, 60), form="with", heading="noon_gunna")
+        indi=("sndMuwwaIndi", 3887, 5), layout=("grid", 2, 130, 58), form="with", heading="noon_gunna")
     add(51, "ghunnaMuwwa2", "MAJREEEHA", "نون غنّہ", "sndMuwwa2",
         q_items([(2, 22, 8), (2, 22, 21), (2, 22, 22), (2, 28, 4), (2, 41, 3), (2, 52, 3), (2, 64, 11),
                  (2, 79, 10), (2, 83, 27), (2, 85, 2), (2, 104, 8), (2, 106, 2), (2, 106, 6), (2, 120, 3),
@@ -427,7 +441,7 @@ def build_page(book, p):
     kind = p["layout"][0]
     caps = p["captions"]
     if kind == "letters":
-        rects, size = grid_rects(len(items), 5, 116, gap=22), 64
+        rects, size = grid_rects(len(items), 5, 116, gap=22), 56
     elif kind == "grid":
         _, cols, h, size = p["layout"]
         rects = wrapped_grid_rects(book, items, cols, h, size, captions=bool(caps))

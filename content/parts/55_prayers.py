@@ -7,7 +7,7 @@ other texts are written out with full vowel signs, in phrases a child can repeat
 import catalogue
 import quran
 from book import STAGE_W, TOOLBAR_TOP
-from lessons import page_art
+from lessons import on_line, page_art
 import text_pages as kit
 from text_pages import Item, q_from, q_phrases, q_words
 
@@ -310,11 +310,11 @@ def build_signs_chart(book):
         cell.place(book.panel(f"{sid}_bg", cw, ch, fill="white", radius=24, stroke="gold", stroke_width=4))
         if isinstance(glyph, tuple):   # one text each: marks of later letters would stray in one line
             for k, g in enumerate(glyph):
-                cell.place(book.caption(f"{sid}_glyph{k + 1}", g, font="arabic", size=60, color="darkGreen",
-                                        width=cw // 3, height=120), x=cw - (k + 1) * (cw // 3), y=-14)
+                t, dy = on_line(book, f"{sid}_glyph{k + 1}", g, 60, cw // 3, 120, color="darkGreen")
+                cell.place(t, x=cw - (k + 1) * (cw // 3), y=dy - 6)
         else:
-            cell.place(book.caption(f"{sid}_glyph", glyph, font="arabic", size=60, color="darkGreen", width=cw,
-                                    height=120), y=-14)
+            t, dy = on_line(book, f"{sid}_glyph", glyph, 56, cw, 120, color="darkGreen")
+            cell.place(t, y=dy - 6)
         cell.place(book.caption(f"{sid}_ur", ur, font="urdu", size=26, color="ink", width=cw, height=60), y=98)
         cell.place(book.caption(f"{sid}_en", en, font="latin", size=18, color="grey", width=cw, height=28),
                    y=160)

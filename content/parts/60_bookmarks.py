@@ -6,12 +6,15 @@ The rows (BarBgBookRow, made by the app) stand from y 162 of the row container d
 scrolls through a window 610 high, so rows show between y 162 and 772 of the sheet. The sheet's
 header and footer are drawn above the rows and cover them where they scroll out of that band
 (the runtime has no masks)."""
-from book import PAGER_FRAMES, STAGE_W, TOOLBAR_TOP, ellipse, line, polygon, rect
+from book import PAGER_FRAMES, STAGE_W, TOOLBAR_TOP, BookError, ellipse, line, polygon, rect
+from lessons import GRID_TOP
 
 ROW_H = 110           # a row's height: rows stand one under another
 ROWS_TOP = 162        # the first row's y in the row container
 ROWS_BOTTOM = ROWS_TOP + 610
-RIBBON_W, RIBBON_H = 104, 170
+RIBBON_W, RIBBON_H = 104, 150
+RIBBON_Y = 92         # from the top bar's lower edge, less its white rim
+RIBBON_CLEAR = 8      # room kept between the ribbon's tips and the first row of items
 BTN = 112             # round controls, as big as the toolbar's
 TOP_BAR_H = 96        # the main screen's top bar (links, exit, help) stands above the pager
 
@@ -62,7 +65,10 @@ def build(book):
     me = book.clip("mcBookMe", cls="mcBookMe")
     me.place(window, "mcWinBookList", x=0, y=TOP_BAR_H)
     me.place(open_list, "btnBookmarks", x=STAGE_W - RIBBON_W - 16 - BTN - 14, y=TOP_BAR_H + 14)
-    me.place(ribbon, "mcBookMark", x=STAGE_W - RIBBON_W - 16, y=TOP_BAR_H - 4)
+    # The ribbon hangs over the top right of every page: its tips (and their rim) stay clear of the items.
+    if RIBBON_Y + RIBBON_H + 2 > GRID_TOP - RIBBON_CLEAR:
+        raise BookError(f"the bookmark ribbon reaches y {RIBBON_Y + RIBBON_H + 2}, into the items at {GRID_TOP}")
+    me.place(ribbon, "mcBookMark", x=STAGE_W - RIBBON_W - 16, y=RIBBON_Y)
 
     # On every page, above the page and its tracks.
     book.pager().place(me, "mcBookMe", 1, PAGER_FRAMES)

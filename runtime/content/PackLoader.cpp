@@ -1,6 +1,7 @@
 #include "content/PackLoader.h"
 
 #include "content/PackLimits.h"
+#include "content/SoundCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -382,9 +383,6 @@ constexpr KindField kKindFields[] = {
 
 // ---- files ----
 
-// What the first bytes of a sound file say about it.
-enum class SoundFile { Ok, Missing, Unreadable, TooLarge, NotSound };
-
 constexpr size_t kSoundHead = 512;  // enough for an Ogg page header and its first packet
 
 bool startsWith(const unsigned char* p, size_t n, const char* magic, size_t len) {
@@ -432,10 +430,8 @@ bool isOgg(const unsigned char* head, size_t n) {
            startsWith(head + packet, n - packet, "OpusHead", 8);
 }
 
-// Reads the first bytes of the file `name` in the folder `dirFd` (opened
-// without blocking on a pipe) and checks that they begin one of the sounds a
-// pack may hold. Anything but a regular file in the file's place (a folder,
-// a pipe, a device) counts as missing.
+}  // namespace
+
 SoundFile checkSoundFile(int dirFd, const char* name) {
     int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? SoundFile::Missing : SoundFile::Unreadable;
@@ -451,6 +447,8 @@ SoundFile checkSoundFile(int dirFd, const char* name) {
     ::close(fd);
     return result;
 }
+
+namespace {
 
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 

@@ -56,7 +56,9 @@ public:
     // constructors.
     void addFrameScript(int frame, std::function<void()> script);
 
-    // A clip used as a button (shows a hand cursor on the desktop).
+    // Set by the book's classes on a clip they use as a button, as the book
+    // was written; nothing reads it here (the desktop shows no hand cursor),
+    // and a tap reaches the clip whether it is set or not.
     bool buttonMode = false;
 
     // Runs frame 1's work for a newly created clip: its script, its audio,

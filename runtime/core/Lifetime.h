@@ -9,7 +9,9 @@ class Lifetime {
 public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    // An assignment keeps this object's own token: what waits on either
+    // object goes on waiting on that object alone.
+    Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Lifetime() = default;
     std::weak_ptr<char> lifeToken() const { return token_; }
 

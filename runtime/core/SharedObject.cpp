@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,9 +74,15 @@ void keepAside(const std::string& path, const std::string& why) {
     }
 }
 
-// A real flush failure, said on stderr with the system's reason.
+// A real flush failure, said on stderr with the system's reason: once for
+// each store folder, however many flushes of its files fail after it.
 bool flushFailed(const std::string& path, const char* step, int why) {
-    std::fprintf(stderr, "tiravel: cannot write the store file %s (%s: %s)\n", path.c_str(), step, std::strerror(why));
+    static std::mutex lock;
+    static std::set<std::string> said;
+    std::lock_guard<std::mutex> held(lock);
+    if (said.insert(fs::path(path).parent_path().string()).second)
+        std::fprintf(stderr, "tiravel: cannot write the store file %s (%s: %s); settings are not kept\n", path.c_str(),
+                     step, std::strerror(why));
     return false;
 }
 

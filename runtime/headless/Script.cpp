@@ -54,21 +54,22 @@ std::string bound(double v) {
 }
 
 // Text of the script for a message: control bytes escaped, and at most
-// kShown bytes of it (cut on a character boundary) with the length said.
+// kShown bytes of that (cut on a character boundary) with the length said.
 std::string excerpt(const std::string& s) {
     constexpr size_t kShown = 60;
-    size_t n = s.size() <= kShown ? s.size() : kShown;
-    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
     std::string out;
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
+        // A character is not cut (at most three bytes follow its first).
+        if (out.size() >= kShown && ((c & 0xC0) != 0x80 || out.size() >= kShown + 3)) break;
         if (c < 0x20 || c == 0x7F) {
             char b[8];
             std::snprintf(b, sizeof b, "\\x%02X", c);
             out += b;
         } else out += char(c);
     }
-    if (n < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    if (i < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "core/ImageLoader.h"
 #include "core/SharedObject.h"
+#include "sdl/QuietStderr.h"
 #include "sdl/WindowCopy.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +80,8 @@ bool Host::startSdl(std::string& error) {
         // SIGTERM and SIGINT are the headless runner's to handle.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // SDL's own log (a missing XDG_RUNTIME_DIR, driver notes) only when debug output is asked for.
+    if (!options_.debug) SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     // Asked for by name (SDL_VIDEODRIVER), any driver is taken as it is.
     const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
     bool driverAsked = askedDriver && *askedDriver;
@@ -105,7 +109,10 @@ bool Host::startSdl(std::string& error) {
             return false;
         }
     }
-    audioUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    {
+        QuietStderr quiet(!options_.debug);
+        audioUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
         return false;
@@ -175,15 +182,14 @@ bool Host::makeDrawing() {
 
 bool Host::openAudio(std::string& error) {
     audio_ = std::make_unique<SdlAudio>(pack_, trace_);
-    if (audioUp_) audio_->open(options_.audioBuffer, options_.audioChannels, options_.audioRate, options_.audioOutputs);
-    else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
+    if (audioUp_) {
+        QuietStderr quiet(!options_.debug);
+        audio_->open(options_.audioBuffer, options_.audioChannels, options_.audioRate, options_.audioOutputs);
+    } else trace_.line(std::string("audio unavailable: ") + SDL_GetError());
     audio_->setBudget(options_.soundBudget, options_.soundIdle);
     if (options_.headless) audio_->setVirtualClock([this] { return runtime_ ? runtime_->now() : 0.0; });
     if (options_.audioOut.empty()) return true;
-    if (!options_.headless) {
-        error = "an audio output file is written by headless runs only";
-        return false;
-    }
+    assert(options_.headless);  // the command line refuses --audio-out without --headless
     if (!audio_->isOpen()) {
         error = "cannot mix into " + options_.audioOut + ": the audio mixer could not be opened";
         return false;
@@ -220,7 +226,7 @@ Runtime& Host::start(const ClassRegistry& registry) {
     s.random = random_.get();
     s.storeDir = storeDir_;
     s.trace = [this](const std::string& l) { trace_.raw(l); };
-    if (!options_.headless) s.debug = [](const std::string& l) { std::fprintf(stderr, "debug: %s\n", l.c_str()); };
+    if (options_.debug) s.debug = [](const std::string& l) { std::fprintf(stderr, "debug: %s\n", l.c_str()); };
     runtime_ = std::make_unique<Runtime>(pack_, registry, std::move(s));
     trace_.line("start root " + pack_.root + " frame rate " + std::to_string(int(pack_.frameRate)));
     if (!runtime_->startRoot()) throw std::runtime_error("the root symbol '" + pack_.root + "' cannot be built");

@@ -29,6 +29,9 @@ struct HostOptions {
     std::string storeDir;   // empty: $TIRAVEL_STORE_DIR, else SDL's preference folder
     std::string shareDir;   // empty: $TIRAVEL_SHARE_DIR, else <store>/share
     int windowW = 450, windowH = 800;
+    // The app's debug lines and SDL's log on stderr, and the sound library's
+    // probing left as loud as it is; off, a run prints only what the user needs.
+    bool debug = false;
     // The mixer's format: the content's own (speech at 22.05 kHz, mono), so
     // that decoded sound takes no more memory than its samples; the device
     // converts for the hardware as it plays. A buffer of 256 frames is 12 ms.
@@ -36,7 +39,8 @@ struct HostOptions {
     int audioOutputs = 1;
     int audioBuffer = 256;
     int audioChannels = 32;
-    // Headless: a WAV file that the sound is mixed into on the virtual clock.
+    // Headless runs only (a window plays to the sound card): a WAV file that
+    // the sound is mixed into on the virtual clock.
     std::string audioOut;
     // Decoded sound held ahead for the pages shown, and kept for sounds no
     // page needs (recent headings), in bytes.
@@ -80,7 +84,10 @@ public:
     void drawFrameWithEveryText();
     // The canvas as last drawn, canvas-sized.
     std::shared_ptr<BitmapData> screenshot();
-    // After a tick: traces ended sounds.
+    // After a tick, the sound's part of it (SdlAudio::poll): mixes the tick's
+    // span into the --audio-out file, traces the sounds that ended, takes in
+    // what the loader thread decoded, and lets go of silent sounds beyond the
+    // allowances once a sound came in, started, stopped or ended.
     void afterTick();
 
     Runtime& runtime() { return *runtime_; }

@@ -35,6 +35,8 @@ struct Sig {
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T> void add(const T& v) { bytes(&v, sizeof v); }
+    // A pointer adds the address it holds: which object, not what is in it.
+    template <class T> void add(T* p) { add(reinterpret_cast<uintptr_t>(p)); }
     void add(const std::string& v) {
         add(v.size());
         bytes(v.data(), v.size());

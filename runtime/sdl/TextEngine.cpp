@@ -67,15 +67,16 @@ void setShaping(TTF_Font* f, bool rtl, const std::string& script) {
 
 }  // namespace
 
-std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl) {
+namespace {
+
+// The embedding level of every character, by the Unicode bidi algorithm;
+// `baseRtl` gets the paragraph's direction.
+std::vector<FriBidiLevel> embeddingLevels(const std::u32string& text, TextDirection dir, bool& baseRtl) {
     size_t n = text.size();
     FriBidiParType base = dir == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
                           : dir == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
                                                               : FRIBIDI_PAR_ON;
     baseRtl = base == FRIBIDI_PAR_RTL;
-    if (n == 0) return {};
-
-    // The embedding level of every character, by the Unicode bidi algorithm.
     static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
     const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
     std::vector<FriBidiCharType> types(n);
@@ -87,10 +88,14 @@ std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool
         0)
         std::fill(levels.begin(), levels.end(), FriBidiLevel(baseRtl ? 1 : 0));
     else baseRtl = FRIBIDI_IS_RTL(base);
+    return levels;
+}
 
-    // The script of every character: letters their own; digits, marks of
-    // punctuation and spaces that of the letters around them at their level
-    // (the one before, else the one after), else of the letters before them.
+// The script of every character: letters their own; digits, marks of
+// punctuation and spaces that of the letters around them at their level (the
+// one before, else the one after), else of the letters before them.
+std::vector<Cls> scriptsOf(const std::u32string& text, const std::vector<FriBidiLevel>& levels) {
+    size_t n = text.size();
     std::vector<Cls> cls(n);
     for (size_t i = 0; i < n; ++i) cls[i] = classify(text[i]);
     auto strong = [](Cls c) { return c == Cls::Arab || c == Cls::Deva || c == Cls::Latn; };
@@ -121,7 +126,19 @@ std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool
         if (script[i] == Cls::Neutral) script[i] = prev;
         prev = script[i];
     }
+    return script;
+}
 
+}  // namespace
+
+std::vector<TextRun> itemize(const std::u32string& text, TextDirection dir, bool& baseRtl) {
+    size_t n = text.size();
+    if (n == 0) {
+        baseRtl = dir == TextDirection::RightToLeft;
+        return {};
+    }
+    std::vector<FriBidiLevel> levels = embeddingLevels(text, dir, baseRtl);
+    std::vector<Cls> script = scriptsOf(text, levels);
     // Runs of one level and one script; each is shaped in its level's direction.
     std::vector<TextRun> runs;
     for (size_t i = 0; i < n;) {

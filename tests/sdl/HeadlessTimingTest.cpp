@@ -8,8 +8,6 @@
 
 #include "Program.h"
 
-namespace fs = std::filesystem;
-
 TEST(HeadlessTiming, OneLinePerTickWithClockTimesAndPage) {
     if (!e2e::programAndPackBuilt()) GTEST_SKIP() << "the program or the content pack is not built";
     e2e::ScratchDir work{"timing"};

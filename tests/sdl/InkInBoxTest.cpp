@@ -44,7 +44,7 @@ struct Xf {
 
 // A filled shape a text stands on: a button's face, a band, a pill.
 struct Plate {
-    Box box;  // inside its stroke
+    Box box;  // inside its stroke, less a margin as wide as the stroke
     std::string symbol;
 };
 
@@ -168,7 +168,9 @@ private:
                 bool filled = (it.fill >> 24) >= 0x80;
                 bool stroked = (it.stroke >> 24) && it.strokeWidth > 0;
                 if (!filled && !stroked) continue;
-                double in = stroked ? it.strokeWidth / 2 : 0;
+                // Inside the stroke, and as far again from it as the stroke is wide:
+                // ink nearer than that runs into the border.
+                double in = stroked ? it.strokeWidth * 1.5 : 0;
                 Box b{it.x + in, it.y + in, it.x + it.w - in, it.y + it.h - in};
                 if (b.r <= b.l || b.b <= b.t) continue;
                 out.push_back({cx.map(b), c.id});

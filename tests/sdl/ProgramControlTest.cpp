@@ -17,6 +17,8 @@
 #include "sdl/ExitStatus.h"
 
 namespace fs = std::filesystem;
+using e2e::appears;
+using e2e::exitsWithin;
 using e2e::readFile;
 using e2e::writeFile;
 using Clock = std::chrono::steady_clock;
@@ -28,27 +30,6 @@ fs::path miniPack(const fs::path& dir) {
     writeFile(dir / "book.json", R"({"format": 1, "frameRate": 24, "stage": {"width": 750, "height": 1334},
         "root": "Main", "symbols": {"Main": {"kind": "clip", "frames": 1}}})");
     return dir;
-}
-
-// Whether the child has exited within `ms`, leaving it to be reaped.
-bool exitsWithin(pid_t pid, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-        siginfo_t info{};
-        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (Clock::now() < end);
-    return false;
-}
-
-// Waits up to `ms` for the file to hold `text`.
-bool appears(const fs::path& file, const std::string& text, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-        if (readFile(file).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (Clock::now() < end);
-    return false;
 }
 
 class ProgramControl : public ::testing::Test {

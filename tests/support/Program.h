@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,27 @@ inline fs::path packPath() { return fs::path(TIRAVEL_BINARY_DIR) / "pack"; }
 
 // Whether the program and the book's pack have been built next to the tests.
 inline bool programAndPackBuilt() { return fs::exists(programPath()) && fs::exists(packPath() / "book.json"); }
+
+// Whether the child has exited within `ms`, leaving it to be reaped.
+inline bool exitsWithin(pid_t pid, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// Waits up to `ms` for the file to hold `text`.
+inline bool appears(const fs::path& file, const std::string& text, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (readFile(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
