@@ -28,20 +28,8 @@ std::string defaultContent() {
     return (std::filesystem::path(dir) / "pack").string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    app::CommandLine line;
-    std::string refused;
-    if (!app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, refused)) {
-        std::fprintf(stderr, "tiravel: %s\n%s", refused.c_str(), app::kUsage);
-        return rt::kExitUsage;
-    }
-    if (line.help) {
-        std::fputs(app::kUsage, stdout);
-        return rt::kExitOk;
-    }
-    std::string content = line.content, script = line.script, shots = line.shots, timing = line.timing;
+// What the host is asked for, from the command line and the environment.
+rt::sdl::HostOptions hostOptions(const app::CommandLine& line) {
     rt::sdl::HostOptions opt;
     opt.headless = line.headless();
     opt.tracePath = line.tracePath;
@@ -56,42 +44,35 @@ int main(int argc, char** argv) {
     opt.debug = line.debug || app::debugAskedBy(std::getenv("TIRAVEL_DEBUG"));
     opt.rating.googlePlayDetails = settings::GOOGLE_PLAY_DETAILS;
     opt.rating.appStorePrefix = settings::APP_STORE_APP_PREFIX;
-    if (content.empty()) content = defaultContent();
+    return opt;
+}
 
-    std::vector<rt::headless::Command> commands;
-    if (opt.headless) {
-        rt::headless::HeadlessRunner::catchStopSignals();
-        try {
-            commands = rt::headless::loadScript(script);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "tiravel: %s\n", e.what());
-            return rt::kExitUsage;
-        }
-    }
-
-    // The pack is never freed: it lives as long as the process, and freeing
-    // its many small parts would only delay the exit.
-    static rt::Pack* const packStore = new rt::Pack();
-    rt::Pack& pack = *packStore;
+// Loads the pack in `dir` into `pack`; a refusal is said on stderr (a missing
+// pack with how to build one) and gives the status to end with.
+int loadContent(const std::string& dir, rt::Pack& pack) {
     try {
-        pack = rt::loadPack(content);
+        pack = rt::loadPack(dir);
+        return rt::kExitOk;
     } catch (const rt::PackError& e) {
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::path(content) / "book.json", ec)) {
+        if (!std::filesystem::exists(std::filesystem::path(dir) / "book.json", ec)) {
             std::fprintf(stderr,
                          "tiravel: there is no content pack in %s (no book.json). Build it with `cmake --build "
                          "build` (it goes to build/pack, beside build/tiravel), or with `python3 content/build.py "
                          "--out %s`; --content DIR names another pack\n",
-                         content.c_str(), content.c_str());
+                         dir.c_str(), dir.c_str());
             return rt::kExitBadContent;
         }
-        std::fprintf(stderr, "tiravel: the content pack %s is refused: %s\n", content.c_str(), e.what());
-        return rt::kExitBadContent;
+        std::fprintf(stderr, "tiravel: the content pack %s is refused: %s\n", dir.c_str(), e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tiravel: cannot load the content pack %s: %s\n", content.c_str(), e.what());
-        return rt::kExitBadContent;
+        std::fprintf(stderr, "tiravel: cannot load the content pack %s: %s\n", dir.c_str(), e.what());
     }
+    return rt::kExitBadContent;
+}
 
+// Starts the app on the host and runs it, headless on `commands` or in a window.
+int run(const rt::Pack& pack, const rt::sdl::HostOptions& opt, const app::CommandLine& line,
+        const std::vector<rt::headless::Command>& commands) {
     try {
         rt::sdl::Host host(pack, opt);
         std::string error;
@@ -101,13 +82,13 @@ int main(int argc, char** argv) {
         }
         host.start(app::AppClasses::registry());
         if (opt.headless) {
-            rt::headless::HeadlessRunner runner(host, shots);
+            rt::headless::HeadlessRunner runner(host, line.shots);
             auto pagerFrame = [&host] {
                 auto* pager = host.runtime().root()->child<rt::MovieClip>("mcCon");
                 return pager ? pager->currentFrame() : 0;
             };
-            if (!timing.empty() && !runner.setTiming(timing, pagerFrame)) {
-                std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", timing.c_str());
+            if (!line.timing.empty() && !runner.setTiming(line.timing, pagerFrame)) {
+                std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", line.timing.c_str());
                 return rt::kExitOutputLost;
             }
             return runner.run(commands);
@@ -119,4 +100,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiravel: stopped by an error: %s\n", e.what());
         return rt::kExitError;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine line;
+    std::string refused;
+    if (!app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, refused)) {
+        std::fprintf(stderr, "tiravel: %s\n%s", refused.c_str(), app::kUsage);
+        return rt::kExitUsage;
+    }
+    if (line.help) {
+        std::fputs(app::kUsage, stdout);
+        return rt::kExitOk;
+    }
+    rt::sdl::HostOptions opt = hostOptions(line);
+
+    std::vector<rt::headless::Command> commands;
+    if (opt.headless) {
+        rt::headless::HeadlessRunner::catchStopSignals();
+        try {
+            commands = rt::headless::loadScript(line.script);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tiravel: %s\n", e.what());
+            return rt::kExitUsage;
+        }
+    }
+
+    // The pack is never freed: it lives as long as the process, and freeing
+    // its many small parts would only delay the exit.
+    static rt::Pack* const pack = new rt::Pack();
+    if (int refusedPack = loadContent(line.content.empty() ? defaultContent() : line.content, *pack))
+        return refusedPack;
+    return run(*pack, opt, line, commands);
 }

@@ -1,8 +1,9 @@
 // Every text of the built book, shaped at its size by the program's own text
 // engine, keeps its ink where the reader expects it: inside its own box (with
 // the box's vertical alignment) and inside the face of the button or the plate
-// it stands on. A fault names the text symbol and the way down to it from the
-// root. Skipped when the pack has not been built.
+// it stands on, as far from the plate's border as the border is wide. A fault
+// names the text symbol and the way down to it from the root. Skipped when the
+// pack has not been built.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
