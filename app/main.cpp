@@ -70,6 +70,13 @@ int loadContent(const std::string& dir, rt::Pack& pack) {
     return rt::kExitBadContent;
 }
 
+// A stop signal that cut an opening short (a FIFO with no reader as an
+// output) ends the run as a signal does, not as a failure.
+int stoppedOr(int status) {
+    int sig = rt::headless::HeadlessRunner::stopSignal();
+    return sig ? rt::kExitSignalBase + sig : status;
+}
+
 // Starts the app on the host and runs it, headless on `commands` or in a window.
 int run(const rt::Pack& pack, const rt::sdl::HostOptions& opt, const app::CommandLine& line,
         const std::vector<rt::headless::Command>& commands) {
@@ -78,7 +85,7 @@ int run(const rt::Pack& pack, const rt::sdl::HostOptions& opt, const app::Comman
         std::string error;
         if (!host.init(error)) {
             std::fprintf(stderr, "tiravel: %s\n", error.c_str());
-            return host.initLostOutput() ? rt::kExitOutputLost : rt::kExitNoDisplay;
+            return stoppedOr(host.initLostOutput() ? rt::kExitOutputLost : rt::kExitNoDisplay);
         }
         host.start(app::AppClasses::registry());
         if (opt.headless) {
@@ -89,7 +96,7 @@ int run(const rt::Pack& pack, const rt::sdl::HostOptions& opt, const app::Comman
             };
             if (!line.timing.empty() && !runner.setTiming(line.timing, pagerFrame)) {
                 std::fprintf(stderr, "tiravel: cannot write the timing file %s\n", line.timing.c_str());
-                return rt::kExitOutputLost;
+                return stoppedOr(rt::kExitOutputLost);
             }
             return runner.run(commands);
         }

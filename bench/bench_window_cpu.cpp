@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,8 +100,8 @@ Uint32 onTimer(Uint32, void* param) {
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = int(wx + 0.5);
-            e.button.y = int(wy + 0.5);
+            e.button.x = int(std::lround(wx));
+            e.button.y = int(std::lround(wy));
             SDL_PushEvent(&e);
         }
     }

@@ -32,6 +32,22 @@ fs::path miniPack(const fs::path& dir) {
     return dir;
 }
 
+// Waits up to `ms` for the process's main thread to sleep for 100 ms on end
+// (blocked in a call, say).
+bool blocks(pid_t pid, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    auto since = Clock::now();
+    do {
+        std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        auto close = stat.rfind(')');
+        bool sleeping = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+        if (!sleeping) since = Clock::now();
+        else if (Clock::now() - since >= std::chrono::milliseconds(100)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (Clock::now() < end);
+    return false;
+}
+
 class ProgramControl : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fs::exists(e2e::programPath())) << "build the tiravel program first"; }
@@ -119,8 +135,7 @@ TEST_F(ProgramControl, AWindowWithNoDisplayIsRefusedUnlessADriverIsAsked) {
         if (!exitsWithin(pid, 10000)) ::kill(pid, SIGKILL);
     };
     e2e::Run r = e2e::runHeadless(o);
-    EXPECT_NE(r.status, 0);
-    EXPECT_GT(r.status, 0) << "it did not end by itself";
+    EXPECT_EQ(r.status, rt::kExitNoDisplay) << "it did not end by itself, or not for the display";
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
@@ -189,5 +204,29 @@ TEST_F(ProgramControl, OutputThatCannotBeWrittenIsSaidAndEndsWithItsOwnStatus) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(work / "out.wav"));
         EXPECT_FALSE(fs::exists(work / "t.txt"));
+    }
+}
+
+// An output that is a FIFO nobody reads blocks its opening; a stop signal
+// still ends the run there, with the signal's status.
+TEST_F(ProgramControl, AStopSignalEndsARunBlockedOpeningAnOutput) {
+    fs::path pack = miniPack(work / "pack");
+    fs::path fifo = work / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const char* option : {"--trace", "--timing", "--audio-out"}) {
+        SCOPED_TRACE(option);
+        e2e::Options o = options(pack, "wait 100\n");
+        o.trace.clear();
+        o.extra = {option, fifo.string()};
+        bool ended = false;
+        o.whileRunning = [&](pid_t pid) {
+            EXPECT_TRUE(blocks(pid, 10000));
+            ::kill(pid, SIGTERM);
+            ended = exitsWithin(pid, 3000);
+            if (!ended) ::kill(pid, SIGKILL);
+        };
+        e2e::Run r = e2e::runHeadless(o);
+        EXPECT_TRUE(ended) << "still blocked 3 s after SIGTERM";
+        EXPECT_EQ(r.status, rt::kExitSignalBase + SIGTERM) << r.output;
     }
 }

@@ -108,7 +108,7 @@ TEST(Script, ARefusedLineIsShownOnceShortAndPrintable) {
     } cases[] = {
         {huge + "\n", "xxxx... (10485760 bytes)"},
         {"tap 1 " + huge + "\n", "... (10485766 bytes)"},
-        {std::string("tap 1 2\0 3\n", 12), "tap 1 2\\x00 3"},
+        {std::string("tap 1 2\0 3\n", 11), "tap 1 2\\x00 3"},
         {"jump\x1b[2J\n", "jump\\x1B[2J"},
     };
     for (auto& c : cases) {

@@ -70,7 +70,7 @@ TEST(WindowCopy, APartCopiedAgainMatchesACopyOfTheWhole) {
         // The bars are black and everything is opaque.
         for (int y = 0; y < wh; ++y)
             for (int x = 0; x < ww; ++x) {
-                uint32_t p = before.px[size_t(y * (ww + 1) + x)];
+                uint32_t p = before.px[size_t(y) * size_t(ww + 1) + size_t(x)];
                 ASSERT_EQ(p >> 24, 0xFFu);
                 if (!m.onCanvas(x + 0.5, y + 0.5)) {
                     ASSERT_EQ(p, 0xFF000000u);
@@ -79,7 +79,8 @@ TEST(WindowCopy, APartCopiedAgainMatchesACopyOfTheWhole) {
         // A patch of the canvas changes, on an edge and inside.
         for (PixelRect patch : {PixelRect{0, 0, 4, 3}, PixelRect{30, 60, 7, 1}, PixelRect{70, 120, 5, 13}}) {
             for (int y = patch.y; y < patch.y + patch.h; ++y)
-                for (int x = patch.x; x < patch.x + patch.w; ++x) canvas.px[size_t(y * (cw + 3) + x)] = rng() | 0xFF;
+                for (int x = patch.x; x < patch.x + patch.w; ++x)
+                    canvas.px[size_t(y) * size_t(cw + 3) + size_t(x)] = rng() | 0xFF;
             PixelRect area = rt::sdl::windowRectOf(m, patch, ww, wh);
             rt::sdl::copyToWindow(canvas.plane, before.plane, m, area);
             rt::sdl::copyToWindow(canvas.plane, after.plane, m, {0, 0, ww, wh});
