@@ -362,24 +362,54 @@ int TextEngine::surfaceWidth(const TextDef& def, const std::vector<Line>& lines)
     return std::max(def.width > 0 ? int(std::ceil(def.width)) : tw, tw);
 }
 
+std::pair<std::string, int> TextEngine::fontKeyOf(TTF_Font* f) const {
+    for (auto& [key, face] : fonts_)
+        if (face.font == f) return key;
+    return {};
+}
+
 std::vector<TextEngine::PlacedRun> TextEngine::placedRuns(const TextDef& def) {
     auto lines = layout(def);
     auto origins = lineOrigins(def, lines, surfaceWidth(def, lines));
-    auto pathOfFont = [this](TTF_Font* f) -> std::pair<std::string, int> {
-        for (auto& [key, face] : fonts_)
-            if (face.font == f) return key;
-        return {};
-    };
     std::vector<PlacedRun> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         int x = origins[i].first;
         for (auto& p : lines[i].pieces) {
-            auto [path, px] = pathOfFont(p.font);
+            auto [path, px] = fontKeyOf(p.font);
             out.push_back({path, px, p.utf8, p.rtl, p.script, x, origins[i].second});
             x += p.width;
         }
     }
     return out;
+}
+
+std::vector<GlyphInk> TextEngine::runGlyphs(TTF_Font* font, const std::string& utf8, bool rtl,
+                                            const std::string& script, int x, int baseline) {
+    auto [path, px] = fontKeyOf(font);
+    auto glyphs = raster_.glyphs(path, px, utf8, rtl, script, x, baseline);
+    // SDL_ttf widens its surface to take ink left of the pen's start or above
+    // the font's ascent, which moves the run right or down by as much.
+    int dx = 0, dy = 0;
+    for (auto& g : glyphs)
+        if (g.w > 0) {
+            dx = std::max(dx, x - g.left);
+            dy = std::max(dy, baseline - TTF_FontAscent(font) - g.top);
+        }
+    for (auto& g : glyphs) {
+        g.left += dx;
+        g.top += dy;
+    }
+    return glyphs;
+}
+
+std::vector<GlyphInk> TextEngine::drawnGlyphs(const PlacedRun& run) {
+    TTF_Font* f = nullptr;
+    for (auto& [key, face] : fonts_)
+        if (key == std::make_pair(run.fontPath, run.px)) f = face.font;
+    if (!f) return {};
+    auto glyphs = runGlyphs(f, run.utf8, run.rtl, run.script, run.x, run.baseline);
+    if (run.script == "Arab") clearMarks(glyphs, run.px);
+    return glyphs;
 }
 
 // Draws one shaped piece onto `out` with its pen at (x, baseline), merging by
@@ -430,8 +460,18 @@ SDL_Surface* TextEngine::renderSurface(const TextDef& def, double& textW, double
     for (size_t i = 0; i < lines.size(); ++i) {
         int x = origins[i].first;
         for (auto& p : lines[i].pieces) {
-            setShaping(p.font, p.rtl, p.script);
-            drawPiece(out, p.font, p.utf8, color, x, origins[i].second);
+            // A run whose marks all stand clear is drawn by SDL_ttf; one with a
+            // mark moved, glyph by glyph.
+            std::vector<GlyphInk> glyphs;
+            if (p.script == "Arab") {
+                glyphs = runGlyphs(p.font, p.utf8, p.rtl, p.script, x, origins[i].second);
+                if (!clearMarks(glyphs, fontKeyOf(p.font).second)) glyphs.clear();
+            }
+            if (!glyphs.empty()) drawGlyphs(out, glyphs, def.color);
+            else {
+                setShaping(p.font, p.rtl, p.script);
+                drawPiece(out, p.font, p.utf8, color, x, origins[i].second);
+            }
             x += p.width;
         }
     }

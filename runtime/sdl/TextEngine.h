@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Symbol.h"
+#include "sdl/MarkClearance.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -75,6 +76,9 @@ public:
         int x = 0, baseline = 0;
     };
     std::vector<PlacedRun> placedRuns(const TextDef& def);
+    // A run's glyphs as they are drawn: where a mark of an Arabic-script run
+    // touches a neighbouring letter or its marks, moved clear (clearMarks).
+    std::vector<GlyphInk> drawnGlyphs(const PlacedRun& run);
 
     // A font of the pack by key (or a system font for the script when the key
     // is unknown), at a pixel size; cached, owned by the engine. Valid until
@@ -136,6 +140,11 @@ private:
     TTF_Font* fontFor(const TextDef& def, const TextRun& run, int px);
     TTF_Font* openFile(const std::string& path, int px);
     std::string pathOf(const std::string& key) const;
+    // A run's glyphs, rasterised one by one where SDL_ttf draws them.
+    std::vector<GlyphInk> runGlyphs(TTF_Font* font, const std::string& utf8, bool rtl, const std::string& script, int x,
+                                    int baseline);
+    // The font file and pixel size of an open face (empty when not the engine's).
+    std::pair<std::string, int> fontKeyOf(TTF_Font* f) const;
 
     SDL_Renderer* renderer_;
     const Pack& pack_;
@@ -145,6 +154,7 @@ private:
     };
     void use(Rendered& r);
     std::map<std::pair<std::string, int>, Face> fonts_;
+    GlyphRaster raster_;
     std::unordered_map<std::string, Rendered> cache_;
     uint64_t frame_ = 0, hits_ = 0, misses_ = 0;
     size_t bytes_ = 0, ceiling_ = kDefaultCacheBudget;
