@@ -31,7 +31,8 @@ struct Feed {
 
 Uint32 onTimer(Uint32, void* param) {
     auto& f = *static_cast<Feed*>(param);
-    const Step& s = f.steps[f.next];
+    // Moved on before the quit goes out: the loop reads it once it has ended.
+    const Step& s = f.steps[f.next++];
     if (s.quit) {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -49,7 +50,7 @@ Uint32 onTimer(Uint32, void* param) {
             SDL_PushEvent(&e);
         }
     }
-    if (++f.next >= f.steps.size()) return 0;
+    if (f.next >= f.steps.size()) return 0;
     return f.steps[f.next].at - s.at;
 }
 
