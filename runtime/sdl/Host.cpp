@@ -258,6 +258,19 @@ void Host::drawFrame() {
     if (window_ && (renderer_->pixelsRedrawn() > 0 || presentDue_)) present();
     renderer_->endFrame();
     ++framesDrawn_;
+    returnFreedMemory();
+}
+
+void Host::returnFreedMemory() {
+    // A frame that drew most of the canvas again is a new screen: once the
+    // last one's objects, texts and sounds have gone, the heap they leave
+    // free is given back to the system.
+    if (renderer_->pixelsRedrawn() * 2 >= (long long)canvasWidth() * canvasHeight())
+        trimAtFrame_ = framesDrawn_ + kTrimAfterFrames;
+    if (framesDrawn_ != trimAtFrame_) return;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void Host::present() {

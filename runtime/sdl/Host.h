@@ -44,7 +44,7 @@ struct HostOptions {
     std::string audioOut;
     // Decoded sound held ahead for the pages shown, and kept for sounds no
     // page needs (recent headings), in bytes.
-    size_t soundBudget = size_t(48) << 20;
+    size_t soundBudget = size_t(6) << 20;
     size_t soundIdle = size_t(1) << 20;
     Color background = 0xFFFFFFFF;
     RatingOptions rating;
@@ -56,6 +56,8 @@ public:
     static constexpr double kTextBudgetMs = 4;
     // Wall time a settled frame may spend setting the next pages' texts.
     static constexpr double kLookaheadMs = 4;
+    // Frames after a new screen when the heap's free memory is given back.
+    static constexpr unsigned kTrimAfterFrames = 12;
     // The longest a still window sleeps before it ticks once more.
     static constexpr int kStillWaitMs = 1000;
 
@@ -119,6 +121,7 @@ private:
     bool makeDrawing();
     bool openAudio(std::string& error);
     bool makePlatform();
+    void returnFreedMemory();
     // Copies to the window what the canvas drew again (all of it when the
     // window asked to be drawn) and shows it.
     void present();
@@ -157,6 +160,7 @@ private:
     unsigned long long lastCount_ = 0;  // the performance counter when it was measured
     unsigned long long framesDrawn_ = 0;
     unsigned long long framesPresented_ = 0;
+    unsigned long long trimAtFrame_ = 0;
 };
 
 // The charCode and keyCode a key press gives to the runtime (Enter 13,

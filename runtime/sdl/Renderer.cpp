@@ -206,12 +206,9 @@ void fillRoundRect(SDL_Renderer* r, double x0, double y0, double w, double h, do
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const Pack& pack, TextEngine& text)
-    : renderer_(renderer), pack_(pack), text_(text) {}
+    : renderer_(renderer), pack_(pack), text_(text), art_(renderer) {}
 
 Renderer::~Renderer() {
-    for (auto& [h, bucket] : art_)
-        for (auto& a : bucket)
-            if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [k, t] : images_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, d] : dataTextures_)
@@ -300,80 +297,36 @@ std::vector<PixelRect> Renderer::changedRects(int W, int H) const {
     return mergeDirty(std::move(dirty), whole);
 }
 
-void Renderer::drawStage(Stage& stage, Color background) {
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    int W = 0, H = 0;
-    if (target) SDL_QueryTexture(target, nullptr, nullptr, &W, &H);
-    else SDL_GetRendererOutputSize(renderer_, &W, &H);
-
-    prims_.clear();
-    drawn_ = 0;
-    textMsThisFrame_ = 0;
-    textsSetThisFrame_ = 0;
-    textsPending_ = false;
-    stoppedClips_ = Sig{}.h;
-    Xf base;
-    for (auto& c : stage.children()) collect(*c, base);
-
-    SDL_Color bg = colorOf(background, 1);
-    bool full = !havePrevious_ || target != previousTarget_ || W != previousW_ || H != previousH_ ||
-                background != previousBackground_;
-    std::vector<PixelRect> dirty = full ? std::vector<PixelRect>{} : changedRects(W, H);
+size_t Renderer::firstSeen(const PixelRect& r) const {
     // The last shape that begins with an opaque rectangle over all of `r`:
     // what lies under it is never seen (nor the ground), drawing starts there.
-    auto firstSeen = [&](const SDL_Rect& r) -> size_t {
-        for (size_t i = prims_.size(); i-- > 0;) {
-            const Prim& p = prims_[i];
-            if (p.kind != Prim::Kind::Shape || p.xf.alpha < 1 || p.x0 > r.x || p.y0 > r.y || p.x1 < r.x + r.w ||
-                p.y1 < r.y + r.h)
-                continue;
-            const ShapeItem& it = static_cast<Shape*>(p.object)->items.front();
-            if (it.type != ShapeItem::Type::Rect || it.radius != 0 || (it.fill >> 24) != 0xFF) continue;
-            const Xf& xf = p.xf;
-            double x0 = std::min(xf.tx + xf.sx * it.x, xf.tx + xf.sx * (it.x + it.w));
-            double y0 = std::min(xf.ty + xf.sy * it.y, xf.ty + xf.sy * (it.y + it.h));
-            double w = std::abs(xf.sx * it.w), h = std::abs(xf.sy * it.h);
-            if (std::lround(x0) <= r.x && std::lround(y0) <= r.y && std::lround(x0 + w) >= r.x + r.w &&
-                std::lround(y0 + h) >= r.y + r.h)
-                return i;
-        }
-        return SIZE_MAX;
-    };
-    auto ground = [&](const SDL_Rect* r) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-        if (r) SDL_RenderFillRect(renderer_, r);
-        else SDL_RenderClear(renderer_);
-    };
-    if (full) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        size_t from = firstSeen(SDL_Rect{0, 0, W, H});
-        if (from == SIZE_MAX) {
-            ground(nullptr);
-            from = 0;
-        }
-        for (size_t i = from; i < prims_.size(); ++i) drawPrim(prims_[i]);
-        pixelsRedrawn_ = (long long)W * H;
-        redrawn_.assign(1, PixelRect{0, 0, W, H});
-    } else {
-        pixelsRedrawn_ = 0;
-        redrawn_ = dirty;
-        for (auto& pr : dirty) {
-            SDL_Rect d{pr.x, pr.y, pr.w, pr.h};
-            SDL_RenderSetClipRect(renderer_, &d);
-            size_t from = firstSeen(d);
-            if (from == SIZE_MAX) {
-                ground(&d);
-                from = 0;
-            }
-            for (size_t i = from; i < prims_.size(); ++i) {
-                const Prim& p = prims_[i];
-                if (p.x0 < d.x + d.w && d.x < p.x1 && p.y0 < d.y + d.h && d.y < p.y1) drawPrim(p);
-            }
-            pixelsRedrawn_ += (long long)d.w * d.h;
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    for (size_t i = prims_.size(); i-- > 0;) {
+        const Prim& p = prims_[i];
+        if (p.kind != Prim::Kind::Shape || p.xf.alpha < 1 || p.x0 > r.x || p.y0 > r.y || p.x1 < r.x + r.w ||
+            p.y1 < r.y + r.h)
+            continue;
+        const ShapeItem& it = static_cast<Shape*>(p.object)->items.front();
+        if (it.type != ShapeItem::Type::Rect || it.radius != 0 || (it.fill >> 24) != 0xFF) continue;
+        const Xf& xf = p.xf;
+        double x0 = std::min(xf.tx + xf.sx * it.x, xf.tx + xf.sx * (it.x + it.w));
+        double y0 = std::min(xf.ty + xf.sy * it.y, xf.ty + xf.sy * (it.y + it.h));
+        double w = std::abs(xf.sx * it.w), h = std::abs(xf.sy * it.h);
+        if (std::lround(x0) <= r.x && std::lround(y0) <= r.y && std::lround(x0 + w) >= r.x + r.w &&
+            std::lround(y0 + h) >= r.y + r.h)
+            return i;
     }
+    return SIZE_MAX;
+}
+
+void Renderer::ground(const SDL_Rect* r, Color background) {
+    SDL_Color bg = colorOf(background, 1);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    if (r) SDL_RenderFillRect(renderer_, r);
+    else SDL_RenderClear(renderer_);
+}
+
+void Renderer::updateLookahead(Stage& stage, bool full) {
     // What lies ahead is looked for again when the stopped clips or their
     // frames change, from the next frame that changes none and sets no text.
     bool changed = stoppedClips_ != previousStoppedClips_;
@@ -390,6 +343,56 @@ void Renderer::drawStage(Stage& stage, Color background) {
         }
         runLookahead();
     }
+}
+
+void Renderer::drawStage(Stage& stage, Color background) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    int W = 0, H = 0;
+    if (target) SDL_QueryTexture(target, nullptr, nullptr, &W, &H);
+    else SDL_GetRendererOutputSize(renderer_, &W, &H);
+
+    prims_.clear();
+    drawn_ = 0;
+    textMsThisFrame_ = 0;
+    textsSetThisFrame_ = 0;
+    textsPending_ = false;
+    stoppedClips_ = Sig{}.h;
+    Xf base;
+    for (auto& c : stage.children()) collect(*c, base);
+
+    bool full = !havePrevious_ || target != previousTarget_ || W != previousW_ || H != previousH_ ||
+                background != previousBackground_;
+    std::vector<PixelRect> dirty = full ? std::vector<PixelRect>{} : changedRects(W, H);
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        size_t from = firstSeen(PixelRect{0, 0, W, H});
+        if (from == SIZE_MAX) {
+            ground(nullptr, background);
+            from = 0;
+        }
+        for (size_t i = from; i < prims_.size(); ++i) drawPrim(prims_[i]);
+        pixelsRedrawn_ = (long long)W * H;
+        redrawn_.assign(1, PixelRect{0, 0, W, H});
+    } else {
+        pixelsRedrawn_ = 0;
+        redrawn_ = dirty;
+        for (auto& pr : dirty) {
+            SDL_Rect d{pr.x, pr.y, pr.w, pr.h};
+            SDL_RenderSetClipRect(renderer_, &d);
+            size_t from = firstSeen(pr);
+            if (from == SIZE_MAX) {
+                ground(&d, background);
+                from = 0;
+            }
+            for (size_t i = from; i < prims_.size(); ++i) {
+                const Prim& p = prims_[i];
+                if (p.x0 < d.x + d.w && d.x < p.x1 && p.y0 < d.y + d.h && d.y < p.y1) drawPrim(p);
+            }
+            pixelsRedrawn_ += (long long)d.w * d.h;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    updateLookahead(stage, full);
     previous_.swap(prims_);
     havePrevious_ = true;
     previousTarget_ = target;
@@ -464,16 +467,6 @@ void addItems(Sig& g, const std::vector<ShapeItem>& items) {
     }
 }
 
-bool sameItems(const std::vector<ShapeItem>& a, const std::vector<ShapeItem>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const ShapeItem &p = a[i], &q = b[i];
-        if (p.type != q.type || p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h || p.radius != q.radius ||
-            p.fill != q.fill || p.stroke != q.stroke || p.strokeWidth != q.strokeWidth || p.points != q.points)
-            return false;
-    }
-    return true;
-}
 }  // namespace
 
 void Renderer::collect(DisplayObject& o, const Xf& p) {
@@ -481,94 +474,9 @@ void Renderer::collect(DisplayObject& o, const Xf& p) {
     Xf xf{p.tx + p.sx * o.x, p.ty + p.sy * o.y, p.sx * o.scaleX, p.sy * o.scaleY, p.alpha * o.alpha};
     if (xf.alpha <= 0.002 || xf.sx == 0 || xf.sy == 0) return;
     ++drawn_;
-    if (auto* s = dynamic_cast<Shape*>(&o)) {
-        Prim pr{Prim::Kind::Shape, s, xf, 0, 0, 0, 0, 0, false};
-        if (shapeBox(s->items, xf, pr.x0, pr.y0, pr.x1, pr.y1)) {
-            Sig g;
-            addXf(g, xf);
-            addItems(g, s->items);
-            pr.signature = g.h;
-            prims_.push_back(pr);
-        }
-    } else if (auto* b = dynamic_cast<Bitmap*>(&o)) {
-        SDL_Texture* t = b->data ? dataTexture(b->data) : (b->imageKey.empty() ? nullptr : imageTexture(b->imageKey));
-        if (t) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-            double w = b->data ? b->data->width : (b->imageWidth > 0 ? b->imageWidth : tw);
-            double h = b->data ? b->data->height : (b->imageHeight > 0 ? b->imageHeight : th);
-            Prim pr{Prim::Kind::Bitmap, b, xf, 0, 0, 0, 0, 0, false};
-            Sig g;
-            addXf(g, xf);
-            g.add(t);
-            g.add(b->data.get());
-            g.add(w);
-            g.add(h);
-            g.add(b->smoothing);
-            pr.signature = g.h;
-            pixelBounds(xf.tx, xf.ty, xf.tx + xf.sx * w, xf.ty + xf.sy * h, 0, pr.x0, pr.y0, pr.x1, pr.y1);
-            pr.scaled = std::abs(std::abs(xf.sx) * w - tw) > 0.5 || std::abs(std::abs(xf.sy) * h - th) > 0.5 ||
-                        xf.sx < 0 || xf.sy < 0;
-            prims_.push_back(pr);
-        }
-    } else if (auto* t = dynamic_cast<TextField*>(&o)) {
-        const TextEngine::Rendered* r = text_.cached(t->def);
-        if (!r) {
-            // At least one text a frame, so that every text comes.
-            if (textBudgetMs_ >= 0 && textsSetThisFrame_ > 0 && textMsThisFrame_ >= textBudgetMs_) {
-                textsPending_ = true;
-            } else {
-                Uint64 start = SDL_GetPerformanceCounter();
-                r = &text_.render(t->def);
-                ++textsSetThisFrame_;
-                textMsThisFrame_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                                    double(SDL_GetPerformanceFrequency());
-            }
-        }
-        if (r) {
-            t->measuredW = r->textW;
-            t->measuredH = r->textH;
-            Prim pr{Prim::Kind::Text, t, xf, 0, 0, 0, 0, 0, false};
-            Sig g;
-            addXf(g, xf);
-            const TextDef& d = t->def;
-            g.add(d.text);
-            g.add(d.font);
-            g.add(d.size);
-            g.add(d.color);
-            g.add(d.direction);
-            g.add(d.align);
-            g.add(d.valign);
-            g.add(d.width);
-            g.add(d.height);
-            g.add(d.input);
-            g.add(focus_ == t);
-            pr.signature = g.h;
-            TextPlace tp = placeText(*t, *r, xf, focus_ == t);
-            const Xf& q = tp.xf;
-            pixelBounds(q.tx, q.ty, q.tx + q.sx * r->texW, q.ty + q.sy * r->texH, 0, pr.x0, pr.y0, pr.x1, pr.y1);
-            if (tp.caretW > 0) {
-                int cx0, cy0, cx1, cy1;
-                double cx = q.tx + q.sx * tp.caretX;
-                pixelBounds(cx, q.ty, cx + tp.caretW, q.ty + tp.caretH, 0, cx0, cy0, cx1, cy1);
-                pr.x0 = std::min(pr.x0, cx0);
-                pr.y0 = std::min(pr.y0, cy0);
-                pr.x1 = std::max(pr.x1, cx1);
-                pr.y1 = std::max(pr.y1, cy1);
-            }
-            if (tp.field) {
-                SDL_Rect fb = fieldBox(*t, *r, xf);
-                pr.x0 = std::max(pr.x0, fb.x);
-                pr.y0 = std::max(pr.y0, fb.y);
-                pr.x1 = std::min(pr.x1, fb.x + fb.w);
-                pr.y1 = std::min(pr.y1, fb.y + fb.h);
-                if (pr.x1 <= pr.x0 || pr.y1 <= pr.y0) pr.x1 = pr.x0, pr.y1 = pr.y0;
-            }
-            pr.scaled = std::abs(std::abs(xf.sx) - 1) > 1e-3 || std::abs(std::abs(xf.sy) - 1) > 1e-3 || xf.sx < 0 ||
-                        xf.sy < 0;
-            prims_.push_back(pr);
-        }
-    }
+    if (auto* s = dynamic_cast<Shape*>(&o)) collectShape(*s, xf);
+    else if (auto* b = dynamic_cast<Bitmap*>(&o)) collectBitmap(*b, xf);
+    else if (auto* t = dynamic_cast<TextField*>(&o)) collectText(*t, xf);
     if (auto* c = dynamic_cast<Container*>(&o)) {
         if (auto* clip = dynamic_cast<MovieClip*>(c); clip && !clip->isPlaying()) {
             Sig g{stoppedClips_};
@@ -578,6 +486,98 @@ void Renderer::collect(DisplayObject& o, const Xf& p) {
         }
         for (auto& ch : c->children()) collect(*ch, xf);
     }
+}
+
+void Renderer::collectShape(Shape& s, const Xf& xf) {
+    Prim pr{Prim::Kind::Shape, &s, xf, 0, 0, 0, 0, 0, false};
+    if (!shapeBox(s.items, xf, pr.x0, pr.y0, pr.x1, pr.y1)) return;
+    Sig g;
+    addXf(g, xf);
+    addItems(g, s.items);
+    pr.signature = g.h;
+    prims_.push_back(pr);
+}
+
+void Renderer::collectBitmap(Bitmap& b, const Xf& xf) {
+    SDL_Texture* t = b.data ? dataTexture(b.data) : (b.imageKey.empty() ? nullptr : imageTexture(b.imageKey));
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    double w = b.data ? b.data->width : (b.imageWidth > 0 ? b.imageWidth : tw);
+    double h = b.data ? b.data->height : (b.imageHeight > 0 ? b.imageHeight : th);
+    Prim pr{Prim::Kind::Bitmap, &b, xf, 0, 0, 0, 0, 0, false};
+    Sig g;
+    addXf(g, xf);
+    g.add(t);
+    g.add(b.data.get());
+    g.add(w);
+    g.add(h);
+    g.add(b.smoothing);
+    pr.signature = g.h;
+    pixelBounds(xf.tx, xf.ty, xf.tx + xf.sx * w, xf.ty + xf.sy * h, 0, pr.x0, pr.y0, pr.x1, pr.y1);
+    pr.scaled = std::abs(std::abs(xf.sx) * w - tw) > 0.5 || std::abs(std::abs(xf.sy) * h - th) > 0.5 || xf.sx < 0 ||
+                xf.sy < 0;
+    prims_.push_back(pr);
+}
+
+const TextEngine::Rendered* Renderer::textWithinBudget(const TextDef& def) {
+    if (const TextEngine::Rendered* r = text_.cached(def)) return r;
+    // At least one text a frame, so that every text comes.
+    if (textBudgetMs_ >= 0 && textsSetThisFrame_ > 0 && textMsThisFrame_ >= textBudgetMs_) {
+        textsPending_ = true;
+        return nullptr;
+    }
+    Uint64 start = SDL_GetPerformanceCounter();
+    const TextEngine::Rendered* r = &text_.render(def);
+    ++textsSetThisFrame_;
+    textMsThisFrame_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    return r;
+}
+
+void Renderer::collectText(TextField& t, const Xf& xf) {
+    const TextEngine::Rendered* r = textWithinBudget(t.def);
+    if (!r) return;
+    t.measuredW = r->textW;
+    t.measuredH = r->textH;
+    Prim pr{Prim::Kind::Text, &t, xf, 0, 0, 0, 0, 0, false};
+    Sig g;
+    addXf(g, xf);
+    const TextDef& d = t.def;
+    g.add(d.text);
+    g.add(d.font);
+    g.add(d.size);
+    g.add(d.color);
+    g.add(d.direction);
+    g.add(d.align);
+    g.add(d.valign);
+    g.add(d.width);
+    g.add(d.height);
+    g.add(d.input);
+    g.add(focus_ == &t);
+    pr.signature = g.h;
+    // The texture's pixels, the caret's, and no more than the field's box.
+    TextPlace tp = placeText(t, *r, xf, focus_ == &t);
+    const Xf& q = tp.xf;
+    pixelBounds(q.tx, q.ty, q.tx + q.sx * r->texW, q.ty + q.sy * r->texH, 0, pr.x0, pr.y0, pr.x1, pr.y1);
+    if (tp.caretW > 0) {
+        int cx0, cy0, cx1, cy1;
+        double cx = q.tx + q.sx * tp.caretX;
+        pixelBounds(cx, q.ty, cx + tp.caretW, q.ty + tp.caretH, 0, cx0, cy0, cx1, cy1);
+        pr.x0 = std::min(pr.x0, cx0);
+        pr.y0 = std::min(pr.y0, cy0);
+        pr.x1 = std::max(pr.x1, cx1);
+        pr.y1 = std::max(pr.y1, cy1);
+    }
+    if (tp.field) {
+        SDL_Rect fb = fieldBox(t, *r, xf);
+        pr.x0 = std::max(pr.x0, fb.x);
+        pr.y0 = std::max(pr.y0, fb.y);
+        pr.x1 = std::min(pr.x1, fb.x + fb.w);
+        pr.y1 = std::min(pr.y1, fb.y + fb.h);
+        if (pr.x1 <= pr.x0 || pr.y1 <= pr.y0) pr.x1 = pr.x0, pr.y1 = pr.y0;
+    }
+    pr.scaled = std::abs(std::abs(xf.sx) - 1) > 1e-3 || std::abs(std::abs(xf.sy) - 1) > 1e-3 || xf.sx < 0 || xf.sy < 0;
+    prims_.push_back(pr);
 }
 
 void Renderer::gatherLookahead(DisplayObject& o) {
@@ -644,51 +644,18 @@ void Renderer::drawShape(const Shape& s, const Xf& xf) {
         rasterShape(s, xf, 0, 0);
         return;
     }
-    ArtKey key{xf.sx, xf.sy, xf.tx - x0, xf.ty - y0};
+    ArtCache::Key key{xf.sx, xf.sy, xf.tx - x0, xf.ty - y0};
     Sig g;
     g.add(key);
     addItems(g, s.items);
-    auto& bucket = art_[g.h];
-    Art* art = nullptr;
-    for (auto& a : bucket)
-        if (a.key.sx == key.sx && a.key.sy == key.sy && a.key.fx == key.fx && a.key.fy == key.fy &&
-            sameItems(a.items, s.items))
-            art = &a;
-    if (!art) {
-        bucket.push_back(Art{key, s.items, nullptr, x1 - x0, y1 - y0, frame_, frame_});
+    SDL_Texture* t = art_.texture(g.h, key, s.items, x1 - x0, y1 - y0, [&] { rasterShape(s, xf, x0, y0); });
+    if (!t) {
         rasterShape(s, xf, 0, 0);
         return;
     }
-    art->lastUse = frame_;
-    if (!art->texture && art->firstSeen == frame_) {
-        rasterShape(s, xf, 0, 0);
-        return;
-    }
-    if (!art->texture) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, art->w,
-                                           art->h);
-        if (!t) {
-            rasterShape(s, xf, 0, 0);
-            return;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_Rect clip{};
-        bool clipped = SDL_RenderIsClipEnabled(renderer_);
-        if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-        SDL_SetRenderTarget(renderer_, t);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        rasterShape(s, xf, x0, y0);
-        SDL_SetRenderTarget(renderer_, previous);
-        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-        art->texture = t;
-        artBytes_ += size_t(art->w) * size_t(art->h) * 4;
-    }
-    SDL_Rect dst{x0, y0, art->w, art->h};
-    SDL_SetTextureAlphaMod(art->texture, 255);
-    SDL_RenderCopy(renderer_, art->texture, nullptr, &dst);
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
 void Renderer::rasterShape(const Shape& s, const Xf& xf, int ox, int oy) {
@@ -841,45 +808,7 @@ void Renderer::drawText(TextField& t, const Xf& boxXf) {
 
 void Renderer::endFrame() {
     text_.endFrame();
-    uint64_t ended = frame_++;
-    // Art not met in the frame that ended goes, the least recently used
-    // first, while the textures take more than their budget; art met once
-    // and not again goes after a while.
-    const bool over = artBytes_ > artBudget_;
-    std::vector<std::pair<uint64_t, std::pair<uint64_t, size_t>>> old;
-    for (auto it = art_.begin(); it != art_.end();) {
-        auto& bucket = it->second;
-        for (size_t i = 0; i < bucket.size();) {
-            if (!bucket[i].texture && bucket[i].lastUse + 48 < ended) {
-                bucket.erase(bucket.begin() + long(i));
-                continue;
-            }
-            if (over && bucket[i].texture && bucket[i].lastUse < ended)
-                old.push_back({bucket[i].lastUse, {it->first, i}});
-            ++i;
-        }
-        it = bucket.empty() ? art_.erase(it) : std::next(it);
-    }
-    if (over) {
-        std::sort(old.begin(), old.end());
-        std::vector<std::pair<uint64_t, size_t>> drop;
-        size_t bytes = artBytes_;
-        for (auto& [use, where] : old) {
-            if (bytes <= artBudget_) break;
-            Art& a = art_[where.first][where.second];
-            bytes -= size_t(a.w) * size_t(a.h) * 4;
-            drop.push_back(where);
-        }
-        // Highest index first within a bucket, so the indices stay good.
-        std::sort(drop.begin(), drop.end(), [](auto& a, auto& b) { return a > b; });
-        for (auto& [h, i] : drop) {
-            auto& bucket = art_[h];
-            SDL_DestroyTexture(bucket[i].texture);
-            artBytes_ -= size_t(bucket[i].w) * size_t(bucket[i].h) * 4;
-            bucket.erase(bucket.begin() + long(i));
-            if (bucket.empty()) art_.erase(h);
-        }
-    }
+    art_.endFrame();
     for (auto it = dataTextures_.begin(); it != dataTextures_.end();) {
         if (it->second.data.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -19,12 +19,14 @@
 #include "core/DisplayObject.h"
 #include "core/ImageLoader.h"
 #include "core/Platform.h"
+#include "sdl/ArtCache.h"
 #include "sdl/DirtyRects.h"
 #include "sdl/TextEngine.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_RWops;
+struct SDL_Rect;
 
 namespace rt::sdl {
 
@@ -67,8 +69,8 @@ public:
     // The rectangles the last stage frame drew again (the whole target when full).
     const std::vector<PixelRect>& redrawn() const { return redrawn_; }
     // Bytes of the textures that hold drawn vector art, and their budget.
-    size_t artBytes() const { return artBytes_; }
-    void setArtBudget(size_t bytes) { artBudget_ = bytes; }
+    size_t artBytes() const { return art_.bytes(); }
+    void setArtBudget(size_t bytes) { art_.setBudget(bytes); }
 
     // The input field that shows a caret.
     void setFocus(const TextField* f) { focus_ = f; }
@@ -90,6 +92,18 @@ private:
         bool scaled;         // a scaled copy: drawn whole or not at all
     };
     void collect(DisplayObject& o, const Xf& parent);
+    void collectShape(Shape& s, const Xf& xf);
+    void collectBitmap(Bitmap& b, const Xf& xf);
+    void collectText(TextField& t, const Xf& xf);
+    // The text set, from the cache or now while the frame's time for texts
+    // lasts; null when it is left for a later frame.
+    const TextEngine::Rendered* textWithinBudget(const TextDef& def);
+    // The last of this frame's list that hides all under it in `r`; SIZE_MAX for none.
+    size_t firstSeen(const PixelRect& r) const;
+    // Fills `r` (null: the whole target) with the background.
+    void ground(const SDL_Rect* r, Color background);
+    // Sets, ahead, the texts of the frames next to those that stopped clips show.
+    void updateLookahead(Stage& stage, bool full);
     // Where this frame's list differs from the last, merged, on a W x H target.
     std::vector<PixelRect> changedRects(int W, int H) const;
     // The texts that the frames beside each stopped clip's would show.
@@ -115,21 +129,9 @@ private:
     };
     std::map<const BitmapData*, DataTex> dataTextures_;
     size_t drawn_ = 0;
-    // Vector art drawn into textures, by its items, scale and place inside a pixel.
-    struct ArtKey {
-        double sx, sy, fx, fy;
-    };
-    struct Art {
-        ArtKey key;
-        std::vector<ShapeItem> items;
-        SDL_Texture* texture;  // null until the art is met a second time
-        int w, h;
-        uint64_t firstSeen, lastUse;
-    };
+    ArtCache art_;
+    // Art larger than this many pixels is always drawn in place.
     static constexpr long long kMaxArtPixels = 1024 * 1024;
-    std::unordered_map<uint64_t, std::vector<Art>> art_;
-    size_t artBytes_ = 0, artBudget_ = 16u << 20;
-    uint64_t frame_ = 0;
     std::vector<Prim> prims_, previous_;
     bool havePrevious_ = false;
     SDL_Texture* previousTarget_ = nullptr;

@@ -99,7 +99,7 @@ public:
     size_t cacheBytes() const { return bytes_; }
     void setCacheBudget(size_t bytes) { ceiling_ = bytes; }
     size_t cacheBudget() const;
-    static constexpr size_t kDefaultCacheBudget = 24u << 20;
+    static constexpr size_t kDefaultCacheBudget = 10u << 20;
     static constexpr size_t kMinCacheBudget = 2u << 20;
     static constexpr size_t kPagesHeld = 3;
     // Bytes of the textures the frames lately ended showed, the most of one.
