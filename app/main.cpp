@@ -51,7 +51,7 @@ rt::sdl::HostOptions hostOptions(const app::CommandLine& line) {
 // pack with how to build one) and gives the status to end with.
 int loadContent(const std::string& dir, rt::Pack& pack) {
     try {
-        pack = rt::loadPack(dir);
+        pack = rt::loadPack(dir, rt::PackCheck::IndexWhenItMatches);
         return rt::kExitOk;
     } catch (const rt::PackError& e) {
         std::error_code ec;

@@ -62,6 +62,9 @@ int headless(char** fonts, int count) {
     SDL_RenderClear(r);
     bool ok = drawTexts(r, fonts, count);
     SDL_RenderPresent(r);
+    // Said as the program's trace says it, for the benchmark that times both.
+    std::printf("first frame drawn\n");
+    std::fflush(stdout);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(canvas);
     Mix_CloseAudio();
@@ -96,6 +99,9 @@ int window(double seconds, char** fonts, int count) {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, canvas, nullptr, nullptr);
         SDL_RenderPresent(r);
+        // Said as the program's trace says it, for the benchmark that times both.
+        std::printf("first frame drawn\n");
+        std::fflush(stdout);
     };
     present();
     double cpu0 = cpuSeconds();

@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/PackLoader.h"
+
+#include "GrownBook.h"
 
 namespace {
 
@@ -163,7 +168,7 @@ void BM_LoadPack(benchmark::State& state) {
         benchmark::DoNotOptimize(p);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bookBytes));
-    state.counters["symbols"] = double(rt::loadPack(dir).symbols.size());
+    state.counters["symbols"] = double(rt::loadPack(dir).symbolCount());
     state.counters["book_bytes"] = double(f.bookBytes);
 }
 // The loader checks the sound files and reads a large book on threads of its
@@ -183,7 +188,42 @@ void BM_ParsePackText(benchmark::State& state) {
 BENCHMARK(BM_ParsePackText)->Unit(benchmark::kMicrosecond);
 
 #ifdef TIRAVEL_BINARY_DIR
-// The book that the build wrote into <build>/pack, when there is one.
+// The built book grown by copies (1, 2, 4): loadPack of the indexed pack (its
+// top-level fields, and the root symbol) beside the whole check of the same
+// pack, in one benchmark so that both meet the same machine.
+void BM_LoadGrownPack(benchmark::State& state) {
+    const fs::path built = fs::path(TIRAVEL_BINARY_DIR) / "pack";
+    if (!fs::exists(built / "book.json")) {
+        state.SkipWithError("no built pack (build the content_pack target)");
+        return;
+    }
+    bench::GrownBook book(built, int(state.range(0)));
+    const std::string dir = book.dir().string();
+    std::vector<double> indexed, whole;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            rt::Pack p = rt::loadPack(dir, rt::PackCheck::IndexWhenItMatches);
+            auto t1 = std::chrono::steady_clock::now();
+            rt::Pack w = rt::loadPack(dir, rt::PackCheck::Whole);
+            auto t2 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(w);
+            if (!p.source) state.SkipWithError("the index does not match");
+            indexed.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            whole.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+    }
+    std::sort(indexed.begin(), indexed.end());
+    std::sort(whole.begin(), whole.end());
+    state.counters["indexed_ms"] = indexed[indexed.size() / 2];
+    state.counters["whole_ms"] = whole[whole.size() / 2];
+    state.counters["book_MB"] = double(book.bookBytes()) / 1e6;
+}
+BENCHMARK(BM_LoadGrownPack)->Arg(1)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The book that the build wrote into <build>/pack, when there is one, opened
+// as the program opens it (through its index).
 void BM_LoadBuiltPack(benchmark::State& state) {
     const std::string dir = std::string(TIRAVEL_BINARY_DIR) + "/pack";
     if (!fs::exists(fs::path(dir) / "book.json")) {
@@ -192,8 +232,8 @@ void BM_LoadBuiltPack(benchmark::State& state) {
     }
     size_t symbols = 0;
     for (auto _ : state) {
-        rt::Pack p = rt::loadPack(dir);
-        symbols = p.symbols.size();
+        rt::Pack p = rt::loadPack(dir, rt::PackCheck::IndexWhenItMatches);
+        symbols = p.symbolCount();
         benchmark::DoNotOptimize(p);
     }
     state.counters["symbols"] = double(symbols);

@@ -8,7 +8,7 @@ export DEBIAN_FRONTEND=noninteractive
 PKGS=(build-essential cmake ninja-build pkg-config python3
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfribidi-dev libharfbuzz-dev
       libfreetype-dev
-      nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
+      nlohmann-json3-dev libsimdjson-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-hosny-amiri fonts-sil-lateef fonts-noto-core fonts-noto-extra fonts-dejavu-core
       espeak-ng sox libsox-fmt-all xvfb xauth imagemagick pyflakes3 fontconfig
       libharfbuzz-bin clang libclang-rt-14-dev)

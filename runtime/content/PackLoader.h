@@ -19,12 +19,32 @@ struct PackError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads dir/book.json, checks all of it, and checks that every font, sound and
-// image file it declares exists (relative to dir unless absolute) and that
-// every sound file begins as a WAV, Ogg Vorbis or Ogg Opus sound. A large
-// book is checked on a few threads of the loader's own, all ended before it
-// returns; the fault reported is the same as when checked on one.
-Pack loadPack(const std::string& dir);
+// How much of a pack loadPack checks.
+enum class PackCheck {
+    // The whole pack, whatever index it has; every symbol is built.
+    Whole,
+    // A pack whose book.index matches its book.json (both as written by
+    // writePackIndex) was checked whole when the index was written: its
+    // top-level fields are read and its font and image files checked, and
+    // each symbol is built when it is first asked for (Pack::symbol, so
+    // Pack::symbols holds only those built so far); its sound files are read
+    // when played. Any other pack is checked whole. What the program uses.
+    IndexWhenItMatches,
+};
+
+// Reads dir/book.json and, checked whole, checks all of it and that every
+// font, sound and image file it declares is a regular file of a sane size
+// (relative to dir unless absolute) and that every sound file begins as a
+// WAV, Ogg Vorbis or Ogg Opus sound. A large book is checked on a few threads
+// of the loader's own, all ended before it returns; the fault reported is the
+// same as when checked on one.
+Pack loadPack(const std::string& dir, PackCheck check = PackCheck::Whole);
+
+// Checks the whole pack in dir, as loadPack does, then writes dir/book.index,
+// the index of its book.json that lets later starts build symbols as they are
+// needed. Throws a PackError when the pack is refused or the index cannot be
+// written.
+void writePackIndex(const std::string& dir);
 
 // Checks book.json given as text, parsed by simdjson (text it refuses is read
 // again by nlohmann's parser, for a message that places the fault). Duplicate

@@ -3,6 +3,8 @@
 // clip, button, shape, text or image once; every instance on screen points at
 // its definition and holds only its own state.
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct ShapeItem {
     Color stroke = 0;   // 0 alpha: no stroke
     double strokeWidth = 0;
     std::vector<double> points;  // x0,y0,x1,y1,... for lines and polygons
+
+    bool operator==(const ShapeItem&) const = default;
 };
 
 enum class TextDirection { Auto, LeftToRight, RightToLeft };
@@ -46,6 +50,8 @@ struct TextDef {
     bool input = false;    // an input field the user types into
     std::string restrict;  // allowed characters, such as "0-9"
     int maxChars = 0;      // 0: no limit
+
+    bool operator==(const TextDef&) const = default;
 };
 
 // One child placed on a span of frames. Keys, when present, move the child
@@ -53,6 +59,8 @@ struct TextDef {
 struct MotionKey {
     int frame = 1;
     double x = 0, y = 0;
+
+    bool operator==(const MotionKey&) const = default;
 };
 
 struct Placement {
@@ -62,12 +70,16 @@ struct Placement {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
     bool visible = true;
     std::vector<MotionKey> motion;
+
+    bool operator==(const Placement&) const = default;
 };
 
 // Audio laid on a clip's timeline: plays while the playhead runs over the span.
 struct AudioSpan {
     std::string sound;
     int from = 1, to = 1;
+
+    bool operator==(const AudioSpan&) const = default;
 };
 
 enum class TrackKind { Recitation, Indicator };
@@ -87,6 +99,8 @@ struct TrackRecord {
     std::vector<EndForm> forms;  // one per end
     bool frame1StopsAllSound = false;
     std::vector<int> stops;  // extra frames that only stop the track
+
+    bool operator==(const TrackRecord&) const = default;
 };
 
 struct SymbolDef {
@@ -103,16 +117,41 @@ struct SymbolDef {
     TextDef text;                                     // kind Text
     std::string image;                                // kind Image: a key of the pack's images
     nlohmann::json props = nlohmann::json::object();  // class-specific data
+
+    bool operator==(const SymbolDef&) const = default;
 };
 
 struct SoundDef {
     std::string file;     // relative to the pack folder
     double duration = 0;  // seconds
+
+    bool operator==(const SoundDef&) const = default;
 };
 
 struct ImageDef {
     std::string file;
     int width = 0, height = 0;
+
+    bool operator==(const ImageDef&) const = default;
+};
+
+struct Pack;
+
+// Where the symbols of a pack come from when they are built as they are first
+// asked for, from a pack that was checked whole when it was made.
+class SymbolSource {
+public:
+    virtual ~SymbolSource() = default;
+    // Builds the symbol `id` into `out` (its id already set); false when the
+    // pack has no such symbol.
+    virtual bool build(const Pack& pack, const std::string& id, SymbolDef& out) const = 0;
+    // How many symbols the pack holds.
+    virtual size_t count() const = 0;
+    // Held while a symbol is looked up and built.
+    std::mutex& mutex() const { return mutex_; }
+
+private:
+    mutable std::mutex mutex_;
 };
 
 struct Pack {
@@ -124,12 +163,17 @@ struct Pack {
     std::map<std::string, std::string> fonts;  // key -> file
     std::map<std::string, SoundDef> sounds;
     std::map<std::string, ImageDef> images;
-    std::map<std::string, SymbolDef> symbols;
+    // The symbols built so far: all of them, unless `source` is set. A
+    // symbol once built stays where it is for as long as the pack.
+    mutable std::map<std::string, SymbolDef> symbols;
+    // Set when symbols are built as they are first asked for.
+    std::shared_ptr<const SymbolSource> source;
 
-    const SymbolDef* symbol(const std::string& id) const {
-        auto it = symbols.find(id);
-        return it == symbols.end() ? nullptr : &it->second;
-    }
+    // The symbol of this id, built now if it has not been; null when the pack
+    // has none.
+    const SymbolDef* symbol(const std::string& id) const;
+    // How many symbols the pack holds, built or not.
+    size_t symbolCount() const { return source ? source->count() : symbols.size(); }
 };
 
 }  // namespace rt

@@ -447,3 +447,20 @@ TEST_F(BuiltPack, EveryPointerRunsNearestItsOwnItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build indexes the pack, and every symbol built from the index is the
+// one the whole check builds.
+TEST_F(BuiltPack, IsIndexedAndBuildsEverySymbolAsTheWholeCheckDoes) {
+    const rt::Pack indexed = rt::loadPack(kPackDir, rt::PackCheck::IndexWhenItMatches);
+    EXPECT_TRUE(indexed.source) << "no book.index beside book.json";
+    EXPECT_EQ(indexed.symbolCount(), pack_->symbols.size());
+    for (const auto& [id, def] : pack_->symbols) {
+        const rt::SymbolDef* built = indexed.symbol(id);
+        ASSERT_NE(built, nullptr) << id;
+        EXPECT_TRUE(*built == def) << id;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <sys/stat.h>
@@ -857,3 +858,123 @@ TEST(PackLoader, RefusesAFolderWithoutABook) {
 }
 
 }  // namespace
+
+namespace {
+
+// The small book as a pack folder, with one more symbol whose id the text
+// writes with escapes.
+void writeBasePack(const TempDir& dir, std::string book = kBase) {
+    book.replace(book.find(R"("Plain": {"kind": "text"},)"), 0, R"("Es\"c\u0061ped": {"kind": "text"}, )");
+    dir.write("book.json", book);
+    for (const char* f : {"fonts/latin.ttf", "fonts/arabic.ttf", "images/icon.png"}) dir.write(f);
+    dir.write("audio/head.ogg", kVorbisHead);
+}
+
+}  // namespace
+
+// An indexed pack reads its top-level fields at load and builds each symbol
+// when it is first asked for, just as the whole check builds it.
+TEST(PackIndex, BuildsEachSymbolWhenFirstAskedForAsTheWholeCheckDoes) {
+    TempDir dir;
+    writeBasePack(dir);
+    rt::writePackIndex(dir.path().string());
+    const rt::Pack whole = rt::loadPack(dir.path().string(), rt::PackCheck::Whole);
+    const rt::Pack lazy = rt::loadPack(dir.path().string(), rt::PackCheck::IndexWhenItMatches);
+    ASSERT_TRUE(lazy.source);
+    EXPECT_FALSE(whole.source);
+    EXPECT_EQ(lazy.symbols.size(), 1u) << "only the root is built at load";
+    EXPECT_EQ(lazy.symbolCount(), 10u);
+    EXPECT_EQ(whole.symbolCount(), 10u);
+    EXPECT_EQ(lazy.frameRate, whole.frameRate);
+    EXPECT_EQ(lazy.stageWidth, whole.stageWidth);
+    EXPECT_EQ(lazy.root, whole.root);
+    EXPECT_EQ(lazy.fonts, whole.fonts);
+    EXPECT_EQ(lazy.sounds, whole.sounds);
+    EXPECT_EQ(lazy.images, whole.images);
+    for (const auto& [id, def] : whole.symbols) {
+        SCOPED_TRACE(id);
+        const rt::SymbolDef* built = lazy.symbol(id);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(*built, def);
+        EXPECT_EQ(lazy.symbol(id), built) << "built once";
+    }
+    EXPECT_NE(lazy.symbol("Es\"caped"), nullptr);
+    EXPECT_EQ(lazy.symbol("Nope"), nullptr);
+    EXPECT_EQ(lazy.symbols.size(), 10u);
+}
+
+// What changed after the index was written decides how the pack is loaded: a
+// book that is no longer the indexed text is checked whole, so a fault put in
+// later is refused at load as ever; the font and image files are checked
+// either way; sound files are read when played.
+TEST(PackIndex, APackChangedAfterIndexingIsCheckedWholeOrRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> change;
+        const char* outcome;  // "indexed", "whole", or the start of the refusal
+    } cases[] = {
+        {"nothing", [](const TempDir&) {}, "indexed"},
+        {"a sound file removed", [](const TempDir& d) { fs::remove(d.path() / "audio/head.ogg"); }, "indexed"},
+        {"a font file removed", [](const TempDir& d) { fs::remove(d.path() / "fonts/latin.ttf"); },
+         "book.json: fonts.latin: 'fonts/latin.ttf' not found"},
+        {"the book edited to a fault",
+         [](const TempDir& d) {
+             std::string book = kBase;
+             book.replace(book.find(R"("ends": [5, 10])"), 15, R"("ends": [5, 11])");
+             writeBasePack(d, book);
+         },
+         "book.json: symbol 'Track': track.ends[1]: frame 11 is past the last frame 10"},
+        {"the book edited, still sound",
+         [](const TempDir& d) {
+             std::string book = kBase;
+             book.replace(book.find("extra fields are allowed"), 5, "EXTRA");
+             writeBasePack(d, book);
+         },
+         "whole"},
+        {"the index cut short",
+         [](const TempDir& d) { fs::resize_file(d.path() / "book.index", fs::file_size(d.path() / "book.index") / 2); },
+         "whole"},
+        {"a byte of the index changed",
+         [](const TempDir& d) {
+             std::fstream f(d.path() / "book.index", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-3, std::ios::end);
+             f.put('#');
+         },
+         "whole"},
+        {"the index is a folder",
+         [](const TempDir& d) {
+             fs::remove(d.path() / "book.index");
+             fs::create_directory(d.path() / "book.index");
+         },
+         "whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeBasePack(dir);
+        rt::writePackIndex(dir.path().string());
+        c.change(dir);
+        std::string outcome;
+        try {
+            outcome = rt::loadPack(dir.path().string(), rt::PackCheck::IndexWhenItMatches).source ? "indexed" : "whole";
+        } catch (const rt::PackError& e) {
+            outcome = e.what();
+        }
+        EXPECT_THAT(outcome, StartsWith(c.outcome));
+    }
+}
+
+// The index is written only for a pack that passes the whole check.
+TEST(PackIndex, IsNotWrittenForABadPack) {
+    TempDir dir;
+    std::string book = kBase;
+    book.replace(book.find(R"("frameRate": 30)"), 15, R"("frameRate": 1e300)");
+    writeBasePack(dir, book);
+    try {
+        rt::writePackIndex(dir.path().string());
+        ADD_FAILURE() << "indexed";
+    } catch (const rt::PackError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("frameRate: must be from 1 to 120"));
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "book.index"));
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Program.h"
+#include "sdl/ExitStatus.h"
 #include "content/PackLoader.h"
 
 namespace fs = std::filesystem;
@@ -164,7 +165,7 @@ TEST_F(EndToEnd, RefusesABadPackWithTheLoadersMessage) {
     book.replace(book.find("\"symbol\": \"btn\""), 15, "\"symbol\": \"nope\"");
     writeFile(pack / "book.json", book);
     e2e::Run r = run(pack, "wait 10\n");
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, rt::kExitBadContent) << r.output;
     EXPECT_NE(r.output.find("book.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("nope"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(work / "shots"));

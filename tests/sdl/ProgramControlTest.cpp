@@ -135,8 +135,7 @@ TEST_F(ProgramControl, AWindowWithNoDisplayIsRefusedUnlessADriverIsAsked) {
         if (!exitsWithin(pid, 10000)) ::kill(pid, SIGKILL);
     };
     e2e::Run r = e2e::runHeadless(o);
-    EXPECT_NE(r.status, 0);
-    EXPECT_GT(r.status, 0) << "it did not end by itself";
+    EXPECT_EQ(r.status, rt::kExitNoDisplay) << "it did not end by itself, or not for the display";
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;

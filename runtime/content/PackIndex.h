@@ -1,0 +1,24 @@
+#pragma once
+// book.index: the index of a pack's book.json, written beside it once the
+// whole pack has been checked (docs/content-format.md, "The index"). A start
+// whose book.json is the very text the index was made from reads the book's
+// top-level fields and builds each symbol when it is first asked for; any
+// other start checks the whole book.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/PackFiles.h"
+#include "core/Symbol.h"
+
+namespace rt::packread {
+
+// The pack of `dir` read from its book.json `text`, if dir/book.index is an
+// index of exactly this text; nothing when there is no index or it does not
+// match. A fault in what it reads throws a PackError.
+std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const FileBytes> text);
+
+// The index of `text`, the book.json of a pack checked whole.
+std::string indexOf(const FileBytes& text);
+
+}  // namespace rt::packread
