@@ -23,11 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "AppClasses.h"
+#include "HeadlessBook.h"
 #include "content/PackLoader.h"
-#include "headless/HeadlessRunner.h"
 #include "headless/Script.h"
-#include "sdl/Host.h"
 
 namespace fs = std::filesystem;
 using rt::headless::Command;
@@ -79,17 +77,14 @@ Tour loadTour() {
 }
 
 // Runs `laps` laps of the tour (none: stays on page 1 as long as one lap takes).
-Result measure(const Tour& tour, int laps, const fs::path& work) {
+Result measure(const Tour& tour, int laps) {
     Result r;
     rt::Pack book = rt::loadPack((fs::path(TIRAVEL_BINARY_DIR) / "pack").string());
-    rt::sdl::HostOptions opt;
-    opt.headless = true;
-    opt.storeDir = (work / "store").string();
-    rt::sdl::Host host(book, opt);
+    bench::HeadlessBook app("memory");
     std::string error;
-    if (!host.init(error)) return r;
-    host.start(app::AppClasses::registry());
-    rt::headless::HeadlessRunner runner(host, (work / "shots").string());
+    if (!app.start(book, error)) return r;
+    rt::sdl::Host& host = app.host();
+    rt::headless::HeadlessRunner& runner = app.runner();
     auto sample = [&](std::vector<double>* rss) {
         host.audio().waitLoaded();
         r.pssPeakMb = std::max(r.pssPeakMb, procMb("smaps_rollup", "Pss"));
@@ -133,13 +128,13 @@ Result measure(const Tour& tour, int laps, const fs::path& work) {
 }
 
 // The same in a forked process, so that each run starts from nothing.
-Result measureApart(const Tour& tour, int laps, const fs::path& work) {
+Result measureApart(const Tour& tour, int laps) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        Result r = measure(tour, laps, work / std::to_string(laps));
+        Result r = measure(tour, laps);
         ssize_t n = write(fds[1], &r, sizeof r);
         _exit(n == ssize_t(sizeof r) ? 0 : 1);
     }
@@ -158,12 +153,11 @@ void BM_TourOfAllPages(benchmark::State& state) {
         state.SkipWithError("needs the built pack in the build folder");
         return;
     }
-    fs::path work = fs::temp_directory_path() / ("tiravel-bench-memory-" + std::to_string(::getpid()));
     Tour tour = loadTour();
     for (auto _ : state) {
-        Result stay = measureApart(tour, 0, work);
-        Result one = measureApart(tour, 1, work);
-        Result three = measureApart(tour, 3, work);
+        Result stay = measureApart(tour, 0);
+        Result one = measureApart(tour, 1);
+        Result three = measureApart(tour, 3);
         if (!stay.ok || !one.ok || !three.ok) {
             state.SkipWithError("a run failed");
             break;
@@ -187,8 +181,6 @@ void BM_TourOfAllPages(benchmark::State& state) {
         state.counters["art_textures_MB"] = one.artMb;
         state.counters["font_faces"] = one.faces;
     }
-    std::error_code ec;
-    fs::remove_all(work, ec);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ struct Schedule {
 
 Uint32 onTimer(Uint32, void* param) {
     auto& s = *static_cast<Schedule*>(param);
-    const auto& [at, step] = s.steps[s.next];
+    // Moved on before the quit goes out: the loop reads it once it has ended.
+    const auto& [at, step] = s.steps[s.next++];
     if (step.kind == Step::Sample) {
         s.samples[s.taken++] = {cpuSeconds(), wallSeconds()};
     } else if (step.kind == Step::Quit) {
@@ -105,7 +106,7 @@ Uint32 onTimer(Uint32, void* param) {
             SDL_PushEvent(&e);
         }
     }
-    if (++s.next >= s.steps.size()) return 0;
+    if (s.next >= s.steps.size()) return 0;
     return Uint32(std::max(1.0, s.steps[s.next].first - at));
 }
 

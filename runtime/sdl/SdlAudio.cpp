@@ -39,11 +39,14 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, uint16_t(v));
     put16(out, uint16_t(v >> 16));
 }
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
 
 // The 44-byte header of a 16-bit PCM WAV file with `data` bytes of samples.
 std::vector<uint8_t> wavHeader(uint32_t data, int rate, int channels) {
     std::vector<uint8_t> h;
+    h.reserve(44);
     putTag(h, "RIFF");
     put32(h, 36 + data);
     putTag(h, "WAVE");
