@@ -133,17 +133,17 @@ void SdlAudio::setBudget(size_t budgetBytes, size_t idleBytes) {
 // --- decoding
 
 std::string SdlAudio::pathOf(const std::string& sound) const {
-    auto def = pack_.sounds.find(sound);
-    if (def == pack_.sounds.end()) return {};
-    std::filesystem::path p(def->second.file);
+    const SoundDef* def = pack_.sound(sound);
+    if (!def) return {};
+    std::filesystem::path p(def->file);
     if (!p.is_absolute()) p = std::filesystem::path(pack_.dir) / p;
     return p.string();
 }
 
 size_t SdlAudio::estimate(const std::string& sound) const {
-    auto def = pack_.sounds.find(sound);
-    if (def == pack_.sounds.end()) return 0;
-    return size_t(std::ceil(std::max(0.0, def->second.duration) * freq_)) * size_t(frameBytes_);
+    const SoundDef* def = pack_.sound(sound);
+    if (!def) return 0;
+    return size_t(std::ceil(std::max(0.0, def->duration) * freq_)) * size_t(frameBytes_);
 }
 
 // Decodes a file into the mixer's format, then moves the samples into a
@@ -272,7 +272,7 @@ void SdlAudio::need(const std::vector<std::string>& sounds) {
     collect();
     bool queued = false;
     for (const auto& s : sounds) {
-        if (!pack_.sounds.count(s)) continue;
+        if (!pack_.sound(s)) continue;
         Entry& e = sounds_[s];
         ++e.needs;
         if (e.state != Entry::Unloaded) continue;
@@ -374,7 +374,7 @@ void SdlAudio::trim() {
 }
 
 double SdlAudio::lengthOf(const std::string& sound) {
-    if (!open_ || !pack_.sounds.count(sound)) return 0;
+    if (!open_ || !pack_.sound(sound)) return 0;
     Entry* e = ready(sound);
     return e ? double(e->bytes) / double(frameBytes_) / double(freq_) : 0;
 }
@@ -514,7 +514,7 @@ bool SdlAudio::finishFile(std::string* error) {
 // --- playing
 
 int SdlAudio::play(const std::string& sound, double offset) {
-    if (!pack_.sounds.count(sound)) {
+    if (!pack_.sound(sound)) {
         line("sound unknown " + sound);
         return -1;
     }
