@@ -64,7 +64,10 @@ double bare(const rt::Pack& pack, double s) {
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return -1;
     double v = -1;
-    if (std::fscanf(p, "cpu_s_per_s %lf", &v) != 1) v = -1;
+    // Its last line says it; others before it may tell of its frames.
+    char line[256];
+    while (std::fgets(line, sizeof line, p))
+        if (std::sscanf(line, "cpu_s_per_s %lf", &v) != 1) v = -1;
     return pclose(p) == 0 ? v : -1;
 }
 
