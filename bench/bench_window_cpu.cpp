@@ -64,7 +64,10 @@ double bare(const rt::Pack& pack, double s) {
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return -1;
     double v = -1;
-    if (std::fscanf(p, "cpu_s_per_s %lf", &v) != 1) v = -1;
+    // Its last line says it; others before it may tell of its frames.
+    char line[256];
+    while (std::fgets(line, sizeof line, p))
+        if (std::sscanf(line, "cpu_s_per_s %lf", &v) != 1) v = -1;
     return pclose(p) == 0 ? v : -1;
 }
 
@@ -84,7 +87,8 @@ struct Schedule {
 
 Uint32 onTimer(Uint32, void* param) {
     auto& s = *static_cast<Schedule*>(param);
-    const auto& [at, step] = s.steps[s.next];
+    // Moved on before the quit goes out: the loop reads it once it has ended.
+    const auto& [at, step] = s.steps[s.next++];
     if (step.kind == Step::Sample) {
         s.samples[s.taken++] = {cpuSeconds(), wallSeconds()};
     } else if (step.kind == Step::Quit) {
@@ -105,7 +109,7 @@ Uint32 onTimer(Uint32, void* param) {
             SDL_PushEvent(&e);
         }
     }
-    if (++s.next >= s.steps.size()) return 0;
+    if (s.next >= s.steps.size()) return 0;
     return Uint32(std::max(1.0, s.steps[s.next].first - at));
 }
 

@@ -43,11 +43,13 @@ public:
         return r.read();
     }
 
-    // One symbol of a book whose other parts are in `keys`.
-    static void readOne(V v, const Pack& keys, Known known, SymbolDef& out) {
+    // One symbol of a book whose fonts and images are in `keys`; `known` and
+    // `knownSound` tell the ids of its symbols and the keys of its sounds.
+    static void readOne(V v, const Pack& keys, Known known, Known knownSound, SymbolDef& out) {
         BookReader r(v, keys.dir, false);
         r.keys_ = &keys;
         r.known_ = std::move(known);
+        r.knownSound_ = std::move(knownSound);
         Node node{&out};
         std::vector<Node*> kids;
         r.readSymbol(v, node, kids);
@@ -208,18 +210,25 @@ private:
         });
     }
 
+public:
+    // One sound of the book.
+    static SoundDef readSound(V v, std::string_view key) {
+        const Ctx c = Ctx::of("sound", key);
+        const V o = asObject(v, c);
+        SoundDef s;
+        s.file = asString(need(o, "file", c), c.at("file"));
+        checkNotEmpty(s.file, c.at("file"));
+        s.duration = asNumber(need(o, "duration", c), c.at("duration"));
+        checkNotNegative(s.duration, c.at("duration"));
+        checkAtMost(s.duration, limits::kMaxSoundSeconds, c.at("duration"));
+        return s;
+    }
+
+private:
     void readSounds(V sounds) {
         auto hint = pack_.sounds.end();
         sounds.members([&](std::string_view key, V v) {
-            const Ctx c = Ctx::of("sound", key);
-            const V o = asObject(v, c);
-            SoundDef s;
-            s.file = asString(need(o, "file", c), c.at("file"));
-            checkNotEmpty(s.file, c.at("file"));
-            s.duration = asNumber(need(o, "duration", c), c.at("duration"));
-            checkNotNegative(s.duration, c.at("duration"));
-            checkAtMost(s.duration, limits::kMaxSoundSeconds, c.at("duration"));
-            hint = pack_.sounds.insert_or_assign(hint, std::string(key), std::move(s));
+            hint = pack_.sounds.insert_or_assign(hint, std::string(key), readSound(v, key));
             checkSound(key, hint->second.file);
             ++hint;
         });
@@ -407,7 +416,8 @@ private:
                 const V e = asObject(v, ic);
                 AudioSpan span;
                 span.sound = asString(need(e, "sound", ic), ic.at("sound"));
-                if (!keys().sounds.count(span.sound)) fail(ic.at("sound"), "unknown sound " + inQuotes(span.sound));
+                if (knownSound_ ? !knownSound_(span.sound) : !keys().sounds.count(span.sound))
+                    fail(ic.at("sound"), "unknown sound " + inQuotes(span.sound));
                 readSpan(e, ic, s.frames, span.from, span.to);
                 s.audio.push_back(std::move(span));
             });
@@ -657,6 +667,7 @@ private:
     Pack pack_;
     const Pack* keys_ = nullptr;  // where fonts, sounds and images are looked up; else pack_
     Known known_;                 // set when the book is not read whole
+    Known knownSound_;            // set when a symbol is read alone
     static constexpr size_t kMaxReaders = 4, kSymbolsPerReader = 512;
 
     // Every symbol by its id (the document's own text of it), and the nodes

@@ -16,13 +16,14 @@
 namespace rt::packread {
 namespace {
 
-// The header: magic, version, symbol count, the size and the XXH3-64 of
-// book.json, where the value of "symbols" lies in it, and the XXH3-64 of
-// everything after the header. Then one entry a symbol, in the byte order of
-// the ids, then the ids.
+// The header (kHeaderBytes): magic, version, the number of symbols, the
+// size and the XXH3-64 of book.json, where the value of "symbols" lies in it,
+// the XXH3-64 of everything after the header, the number of sounds, where the
+// value of "sounds" lies. Then one entry a symbol and one a sound, each table
+// in the byte order of the names, then the names.
 constexpr char kMagic[8] = {'T', 'I', 'R', 'A', 'V', 'I', 'D', 'X'};
-constexpr std::uint32_t kVersion = 1;
-constexpr size_t kHeaderBytes = 56, kEntryBytes = 16;
+constexpr std::uint32_t kVersion = 2;
+constexpr size_t kHeaderBytes = 80, kEntryBytes = 16;
 
 std::uint32_t get32(const char* p) {
     std::uint32_t v = 0;
@@ -41,81 +42,116 @@ void put64(std::string& out, std::uint64_t v) {
     put32(out, std::uint32_t(v >> 32));
 }
 
-// The symbols of an indexed book, each built from its own stretch of the
-// text the first time it is asked for. Used under the source's mutex only
-// (Pack::symbol), which guards the parser.
-class IndexedSymbols : public SymbolSource {
-public:
-    IndexedSymbols(std::shared_ptr<const FileBytes> text, FileBytes index)
-        : text_(std::move(text)), index_(std::move(index)), count_(get32(index_.data() + 12)) {
-        names_ = kHeaderBytes + kEntryBytes * count_;
+// A range of book.json.
+struct Range {
+    size_t at, length;
+};
+
+// A table of the index: entries of (name place, name length, value place,
+// value length), sorted by name. The digests say that the index is the one
+// written for the text, not that whoever wrote it kept to the bounds: each
+// entry is checked when it is read.
+struct Table {
+    const char* entries = nullptr;
+    const char* names = nullptr;
+    size_t namesBytes = 0, textBytes = 0, count = 0;
+
+    std::string_view name(const char* e) const {
+        const size_t at = get32(e), length = get32(e + 4);
+        if (at > namesBytes || length > namesBytes - at) return {};
+        return {names + at, length};
     }
-
-    bool build(const Pack& pack, const std::string& id, SymbolDef& out) const override {
-        const char* e = find(id);
-        if (!e) return false;
-        const size_t at = get32(e + 8), length = get32(e + 12);
-        simdjson::dom::element v;
-        if (parser_.max_depth() != size_t(limits::kMaxDepth) &&
-            parser_.allocate(length, size_t(limits::kMaxDepth)) != simdjson::SUCCESS)
-            throw PackError("book.json: symbol '" + id + "': cannot be read");
-        // The text is padded at its end, so a stretch of it needs no copy.
-        if (parser_.parse(text_->data() + at, length, false).get(v) != simdjson::SUCCESS)
-            throw PackError("book.json: symbol '" + id + "': does not match book.index");
-        BookReader<SjValue>::readOne(SjValue{v}, pack, known(), out);
-        return true;
-    }
-
-    size_t count() const override { return count_; }
-
-    bool has(std::string_view id) const { return find(id) != nullptr; }
-    BookReader<SjValue>::Known known() const {
-        return [this](std::string_view id) { return has(id); };
-    }
-
-private:
-    std::string_view name(const char* entry) const {
-        return std::string_view(index_.data() + names_ + get32(entry), get32(entry + 4));
-    }
-
-    // The entry of `id`, by halves over the sorted entries.
-    const char* find(std::string_view id) const {
-        size_t lo = 0, hi = count_;
+    // The range of the value named `key`, by halves over the entries.
+    std::optional<Range> find(std::string_view key) const {
+        size_t lo = 0, hi = count;
         while (lo < hi) {
             const size_t mid = lo + (hi - lo) / 2;
-            const char* e = index_.data() + kHeaderBytes + kEntryBytes * mid;
-            const int c = name(e).compare(id);
-            if (c == 0) return e;
+            const char* e = entries + kEntryBytes * mid;
+            const int c = name(e).compare(key);
+            if (c == 0) {
+                const size_t at = get32(e + 8), length = get32(e + 12);
+                if (at > textBytes || length > textBytes - at) return std::nullopt;
+                return Range{at, length};
+            }
             if (c < 0) lo = mid + 1;
             else hi = mid;
         }
-        return nullptr;
+        return std::nullopt;
+    }
+};
+
+// The symbols and sounds of an indexed book, each built from its own stretch
+// of the text the first time it is asked for. Used under the source's mutex
+// only (Pack::symbol, Pack::sound), which guards the parser.
+class IndexedBook : public PackSource {
+public:
+    IndexedBook(std::shared_ptr<const FileBytes> text, FileBytes index)
+        : text_(std::move(text)), index_(std::move(index)) {
+        const char* h = index_.data();
+        symbols_.count = get32(h + 12);
+        sounds_.count = get32(h + 56);
+        symbols_.entries = h + kHeaderBytes;
+        sounds_.entries = symbols_.entries + kEntryBytes * symbols_.count;
+        symbols_.names = sounds_.names = sounds_.entries + kEntryBytes * sounds_.count;
+        symbols_.namesBytes = sounds_.namesBytes = size_t(index_.data() + index_.size() - symbols_.names);
+        symbols_.textBytes = sounds_.textBytes = text_->size();
+    }
+
+    bool build(const Pack& pack, const std::string& id, SymbolDef& out) const override {
+        std::optional<Range> r = symbols_.find(id);
+        if (!r) return false;
+        BookReader<SjValue>::readOne(parse(*r, "symbol '" + id + "'"), pack, known(symbols_), known(sounds_), out);
+        return true;
+    }
+
+    bool buildSound(const std::string& key, SoundDef& out) const override {
+        std::optional<Range> r = sounds_.find(key);
+        if (!r) return false;
+        out = BookReader<SjValue>::readSound(parse(*r, "sound '" + key + "'"), key);
+        return true;
+    }
+
+    size_t count() const override { return symbols_.count; }
+
+    BookReader<SjValue>::Known knownSymbol() const { return known(symbols_); }
+
+private:
+    static BookReader<SjValue>::Known known(const Table& t) {
+        return [&t](std::string_view key) { return t.find(key).has_value(); };
+    }
+
+    // The value in `r`: the text is padded at its end, so a stretch of it
+    // needs no copy.
+    SjValue parse(Range r, const std::string& what) const {
+        simdjson::dom::element v;
+        if (parser_.max_depth() != size_t(limits::kMaxDepth) &&
+            parser_.allocate(r.length, size_t(limits::kMaxDepth)) != simdjson::SUCCESS)
+            throw PackError("book.json: " + what + ": cannot be read");
+        if (parser_.parse(text_->data() + r.at, r.length, false).get(v) != simdjson::SUCCESS)
+            throw PackError("book.json: " + what + ": does not match book.index");
+        return SjValue{v};
     }
 
     std::shared_ptr<const FileBytes> text_;
     FileBytes index_;
-    size_t count_, names_ = 0;
+    Table symbols_, sounds_;
     mutable simdjson::dom::parser parser_;
 };
 
-// Whether `index` is whole and was made from `text`: both digests match and
-// every entry lies within the index and the text.
+// Whether `index` is whole and was made from `text`: both digests match, and
+// its tables and ranges lie within the index and the text.
 bool matches(const FileBytes& index, const FileBytes& text) {
     const char* h = index.data();
     if (index.size() < kHeaderBytes || std::memcmp(h, kMagic, 8) != 0 || get32(h + 8) != kVersion) return false;
-    const std::uint64_t count = get32(h + 12);
-    if (get64(h + 16) != text.size() || count == 0 || kHeaderBytes + kEntryBytes * count > index.size()) return false;
-    const std::uint64_t symbolsAt = get64(h + 32), symbolsLength = get64(h + 40);
-    if (symbolsAt > text.size() || symbolsLength > text.size() - symbolsAt) return false;
-    if (XXH3_64bits(h + kHeaderBytes, index.size() - kHeaderBytes) != get64(h + 48)) return false;
-    if (XXH3_64bits(text.data(), text.size()) != get64(h + 24)) return false;
-    const size_t names = kHeaderBytes + kEntryBytes * count, namesBytes = index.size() - names;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const char* e = h + kHeaderBytes + kEntryBytes * i;
-        if (get32(e) > namesBytes || get32(e + 4) > namesBytes - get32(e)) return false;
-        if (get32(e + 8) > text.size() || get32(e + 12) > text.size() - get32(e + 8)) return false;
+    const std::uint64_t count = std::uint64_t(get32(h + 12)) + get32(h + 56);
+    if (get64(h + 16) != text.size() || get32(h + 12) == 0 || kHeaderBytes + kEntryBytes * count > index.size())
+        return false;
+    for (const size_t at : {32, 64}) {
+        const std::uint64_t rangeAt = get64(h + at), rangeLength = get64(h + at + 8);
+        if (rangeAt > text.size() || rangeLength > text.size() - rangeAt) return false;
     }
-    return true;
+    if (XXH3_64bits(h + kHeaderBytes, index.size() - kHeaderBytes) != get64(h + 48)) return false;
+    return XXH3_64bits(text.data(), text.size()) == get64(h + 24);
 }
 
 }  // namespace
@@ -124,74 +160,101 @@ std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const Fi
     FileBytes index;
     if (readWholeFile(dir + "/book.index", limits::kMaxFileBytes, index) != ReadFile::Ok || !matches(index, *text))
         return std::nullopt;
-    // The top-level fields: the book with an empty "symbols" in place of its own.
+    // The top-level fields: the book with empty objects in place of the values
+    // of "symbols" and "sounds", in the order they stand in the text.
     const char* h = index.data();
-    const size_t symbolsAt = get64(h + 32), symbolsEnd = symbolsAt + get64(h + 40);
+    std::vector<Range> cut{{size_t(get64(h + 32)), size_t(get64(h + 40))}};
+    if (get64(h + 72) > 0) cut.push_back({size_t(get64(h + 64)), size_t(get64(h + 72))});
+    std::sort(cut.begin(), cut.end(), [](Range a, Range b) { return a.at < b.at; });
+    if (cut.size() == 2 && cut[0].at + cut[0].length > cut[1].at) return std::nullopt;
     std::string headText;
-    headText.reserve(text->size() - (symbolsEnd - symbolsAt) + 2);
-    headText.append(text->data(), symbolsAt).append("{}").append(text->data() + symbolsEnd, text->size() - symbolsEnd);
+    size_t from = 0;
+    for (Range r : cut) {
+        headText.append(text->data() + from, r.at - from).append("{}");
+        from = r.at + r.length;
+    }
+    headText.append(text->data() + from, text->size() - from);
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.allocate(headText.size(), size_t(limits::kMaxDepth)) != simdjson::SUCCESS ||
         parser.parse(headText).get(root) != simdjson::SUCCESS)
         return std::nullopt;
 
-    auto symbols = std::make_shared<IndexedSymbols>(std::move(text), std::move(index));
-    Pack pack = BookReader<SjValue>::readHead(SjValue{root}, dir, symbols->known());
-    pack.source = symbols;
+    auto book = std::make_shared<IndexedBook>(std::move(text), std::move(index));
+    Pack pack = BookReader<SjValue>::readHead(SjValue{root}, dir, book->knownSymbol());
+    pack.source = book;
     const SymbolDef* top = pack.symbol(pack.root);
     if (top && top->kind != SymbolKind::Clip)
         failText("", "root", inQuotes(pack.root) + " is a " + kindName(top->kind) + " symbol; the root must be a clip");
     return pack;
 }
 
+namespace {
+
+// The stretch of text of each member's value of one object of the book.
+struct Found {
+    std::string key;
+    size_t at, length;
+};
+
+// The members of the object `o` (each an object itself), and the range of
+// `o` from the brace before its first key to the one after its last value
+// (only blanks stand between); an empty range for an empty object.
+Range membersOf(simdjson::ondemand::object o, const FileBytes& text, std::vector<Found>& found) {
+    const char* firstKey = nullptr;
+    for (auto member : o) {
+        if (!firstKey) firstKey = member.key().value().raw();
+        std::string key(std::string_view(member.unescaped_key()));
+        simdjson::ondemand::object value = member.value().get_object();
+        std::string_view raw = value.raw_json();
+        found.push_back({std::move(key), size_t(raw.data() - text.data()), raw.size()});
+    }
+    if (found.empty()) return {0, 0};
+    const std::string_view all = text.view();
+    const size_t at = all.rfind('{', size_t(firstKey - text.data()));
+    const size_t end = all.find('}', found.back().at + found.back().length) + 1;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
+    return {at, end - at};
+}
+
+}  // namespace
+
 std::string indexOf(const FileBytes& text) {
-    // The stretch of text of every symbol's value, found by simdjson's
-    // on-demand reader, which points into the text it reads.
-    struct Found {
-        std::string id;
-        size_t at, length;
-    };
-    std::vector<Found> found;
-    size_t symbolsAt = 0, symbolsEnd = 0;
+    std::vector<Found> symbols, sounds;
+    Range symbolsRange{0, 0}, soundsRange{0, 0};
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc = parser.iterate(
         simdjson::padded_string_view(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING));
     for (auto field : doc.get_object()) {
-        if (std::string_view(field.unescaped_key()) != "symbols") continue;
-        const char* firstKey = nullptr;
-        for (auto member : field.value().get_object()) {
-            if (!firstKey) firstKey = member.key().value().raw();
-            std::string id(std::string_view(member.unescaped_key()));
-            simdjson::ondemand::object symbol = member.value().get_object();
-            std::string_view raw = symbol.raw_json();
-            found.push_back({std::move(id), size_t(raw.data() - text.data()), raw.size()});
-        }
-        // The object runs from the brace before its first key to the one after
-        // its last value; only blanks stand between them.
-        if (found.empty()) throw PackError("book.json: symbols: the book has no symbols");
-        symbolsAt = std::string_view(text.data(), text.size()).rfind('{', size_t(firstKey - text.data()));
-        symbolsEnd = std::string_view(text.data(), text.size()).find('}', found.back().at + found.back().length) + 1;
+        const std::string_view key = field.unescaped_key();
+        if (key == "symbols") symbolsRange = membersOf(field.value().get_object(), text, symbols);
+        else if (key == "sounds") soundsRange = membersOf(field.value().get_object(), text, sounds);
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id < b.id; });
+    if (symbols.empty()) throw PackError("book.json: symbols: the book has no symbols");
 
     std::string entries, names;
-    for (const Found& f : found) {
-        put32(entries, std::uint32_t(names.size()));
-        put32(entries, std::uint32_t(f.id.size()));
-        put32(entries, std::uint32_t(f.at));
-        put32(entries, std::uint32_t(f.length));
-        names += f.id;
+    for (const std::vector<Found>* table : {&symbols, &sounds}) {
+        for (const Found& f : *table) {
+            put32(entries, std::uint32_t(names.size()));
+            put32(entries, std::uint32_t(f.key.size()));
+            put32(entries, std::uint32_t(f.at));
+            put32(entries, std::uint32_t(f.length));
+            names += f.key;
+        }
     }
     const std::string body = entries + names;
     std::string out(kMagic, 8);
     put32(out, kVersion);
-    put32(out, std::uint32_t(found.size()));
+    put32(out, std::uint32_t(symbols.size()));
     put64(out, text.size());
     put64(out, XXH3_64bits(text.data(), text.size()));
-    put64(out, symbolsAt);
-    put64(out, symbolsEnd - symbolsAt);
+    put64(out, symbolsRange.at);
+    put64(out, symbolsRange.length);
     put64(out, XXH3_64bits(body.data(), body.size()));
+    put32(out, std::uint32_t(sounds.size()));
+    put32(out, 0);
+    put64(out, soundsRange.at);
+    put64(out, soundsRange.length);
     return out + body;
 }
 

@@ -51,9 +51,7 @@ double FakeAudioDevice::durationOf(const std::string& s) const {
     for (auto& [n, d] : durations_)
         if (n == s) return d;
     if (Runtime::hasCurrent()) {
-        auto& sounds = Runtime::current().pack().sounds;
-        auto it = sounds.find(s);
-        if (it != sounds.end()) return it->second.duration;
+        if (const SoundDef* def = Runtime::current().pack().sound(s)) return def->duration;
     }
     return 1.0;
 }

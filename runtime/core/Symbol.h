@@ -137,17 +137,19 @@ struct ImageDef {
 
 struct Pack;
 
-// Where the symbols of a pack come from when they are built as they are first
-// asked for, from a pack that was checked whole when it was made.
-class SymbolSource {
+// Where the symbols and sounds of a pack come from when each is built as it
+// is first asked for, from a pack that was checked whole when it was made.
+class PackSource {
 public:
-    virtual ~SymbolSource() = default;
+    virtual ~PackSource() = default;
     // Builds the symbol `id` into `out` (its id already set); false when the
     // pack has no such symbol.
     virtual bool build(const Pack& pack, const std::string& id, SymbolDef& out) const = 0;
+    // Builds the sound `key` into `out`; false when the pack has no such sound.
+    virtual bool buildSound(const std::string& key, SoundDef& out) const = 0;
     // How many symbols the pack holds.
     virtual size_t count() const = 0;
-    // Held while a symbol is looked up and built.
+    // Held while a symbol or a sound is looked up and built.
     std::mutex& mutex() const { return mutex_; }
 
 private:
@@ -161,17 +163,21 @@ struct Pack {
     std::string root;
     std::string dir;                           // the pack folder
     std::map<std::string, std::string> fonts;  // key -> file
-    std::map<std::string, SoundDef> sounds;
+    // The sounds read so far: all of them, unless `source` is set.
+    mutable std::map<std::string, SoundDef> sounds;
     std::map<std::string, ImageDef> images;
     // The symbols built so far: all of them, unless `source` is set. A
     // symbol once built stays where it is for as long as the pack.
     mutable std::map<std::string, SymbolDef> symbols;
-    // Set when symbols are built as they are first asked for.
-    std::shared_ptr<const SymbolSource> source;
+    // Set when symbols and sounds are built as they are first asked for.
+    std::shared_ptr<const PackSource> source;
 
     // The symbol of this id, built now if it has not been; null when the pack
     // has none.
     const SymbolDef* symbol(const std::string& id) const;
+    // The sound of this key, read now if it has not been; null when the pack
+    // has none.
+    const SoundDef* sound(const std::string& key) const;
     // How many symbols the pack holds, built or not.
     size_t symbolCount() const { return source ? source->count() : symbols.size(); }
 };

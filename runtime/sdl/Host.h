@@ -97,6 +97,7 @@ public:
     SdlPlatform& platform() { return *platform_; }
     DesktopRating& rating() { return *rating_; }
     Renderer& renderer() { return *renderer_; }
+    SDL_Window* window() const { return window_; }
     TextEngine& text() { return *text_; }
     const std::string& storeDir() const { return storeDir_; }
     const HostOptions& options() const { return options_; }

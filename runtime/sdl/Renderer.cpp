@@ -498,13 +498,19 @@ void Renderer::collectShape(Shape& s, const Xf& xf) {
     prims_.push_back(pr);
 }
 
+Renderer::BitmapSource Renderer::sourceOf(Bitmap& b) {
+    BitmapSource s;
+    s.texture = b.data ? dataTexture(b.data) : (b.imageKey.empty() ? nullptr : imageTexture(b.imageKey));
+    if (!s.texture) return s;
+    SDL_QueryTexture(s.texture, nullptr, nullptr, &s.tw, &s.th);
+    s.w = b.data ? b.data->width : (b.imageWidth > 0 ? b.imageWidth : s.tw);
+    s.h = b.data ? b.data->height : (b.imageHeight > 0 ? b.imageHeight : s.th);
+    return s;
+}
+
 void Renderer::collectBitmap(Bitmap& b, const Xf& xf) {
-    SDL_Texture* t = b.data ? dataTexture(b.data) : (b.imageKey.empty() ? nullptr : imageTexture(b.imageKey));
+    auto [t, tw, th, w, h] = sourceOf(b);
     if (!t) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    double w = b.data ? b.data->width : (b.imageWidth > 0 ? b.imageWidth : tw);
-    double h = b.data ? b.data->height : (b.imageHeight > 0 ? b.imageHeight : th);
     Prim pr{Prim::Kind::Bitmap, &b, xf, 0, 0, 0, 0, 0, false};
     Sig g;
     addXf(g, xf);
@@ -766,12 +772,8 @@ static void copyTexture(SDL_Renderer* r, SDL_Texture* t, const Renderer::Xf& xf,
 }
 
 void Renderer::drawBitmap(Bitmap& b, const Xf& xf) {
-    SDL_Texture* t = b.data ? dataTexture(b.data) : (b.imageKey.empty() ? nullptr : imageTexture(b.imageKey));
+    auto [t, tw, th, w, h] = sourceOf(b);
     if (!t) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    double w = b.data ? b.data->width : (b.imageWidth > 0 ? b.imageWidth : tw);
-    double h = b.data ? b.data->height : (b.imageHeight > 0 ? b.imageHeight : th);
     bool scaled = std::abs(std::abs(xf.sx) * w - tw) > 0.5 || std::abs(std::abs(xf.sy) * h - th) > 0.5;
     copyTexture(renderer_, t, xf, w, h, b.smoothing || scaled, xf.alpha);
 }

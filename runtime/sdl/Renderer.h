@@ -94,6 +94,13 @@ private:
     void collect(DisplayObject& o, const Xf& parent);
     void collectShape(Shape& s, const Xf& xf);
     void collectBitmap(Bitmap& b, const Xf& xf);
+    // A bitmap's texture, its size in pixels, and the size it is drawn at in its own units.
+    struct BitmapSource {
+        SDL_Texture* texture = nullptr;
+        int tw = 0, th = 0;
+        double w = 0, h = 0;
+    };
+    BitmapSource sourceOf(Bitmap& b);
     void collectText(TextField& t, const Xf& xf);
     // The text set, from the cache or now while the frame's time for texts
     // lasts; null when it is left for a later frame.

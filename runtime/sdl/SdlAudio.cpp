@@ -39,11 +39,14 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, uint16_t(v));
     put16(out, uint16_t(v >> 16));
 }
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
 
 // The 44-byte header of a 16-bit PCM WAV file with `data` bytes of samples.
 std::vector<uint8_t> wavHeader(uint32_t data, int rate, int channels) {
     std::vector<uint8_t> h;
+    h.reserve(44);
     putTag(h, "RIFF");
     put32(h, 36 + data);
     putTag(h, "WAVE");
@@ -65,15 +68,10 @@ SdlAudio::SdlAudio(const Pack& pack, TraceLog& trace) : pack_(pack), trace_(trac
 
 SdlAudio::~SdlAudio() {
     if (loader_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lk(mutex_);
-            quit_ = true;
-            queue_.clear();
-        }
-        wake_.notify_all();
+        decodes_.quit();
         loader_.join();
     }
-    for (auto& d : results_) unmapBytes(d.samples, d.bytes);
+    for (auto& d : decodes_.takeDone()) unmapBytes(d.samples, d.bytes);
     finishFile();
     if (!open_) return;
     Mix_HaltChannel(-1);
@@ -130,17 +128,17 @@ void SdlAudio::setBudget(size_t budgetBytes, size_t idleBytes) {
 // --- decoding
 
 std::string SdlAudio::pathOf(const std::string& sound) const {
-    auto def = pack_.sounds.find(sound);
-    if (def == pack_.sounds.end()) return {};
-    std::filesystem::path p(def->second.file);
+    const SoundDef* def = pack_.sound(sound);
+    if (!def) return {};
+    std::filesystem::path p(def->file);
     if (!p.is_absolute()) p = std::filesystem::path(pack_.dir) / p;
     return p.string();
 }
 
 size_t SdlAudio::estimate(const std::string& sound) const {
-    auto def = pack_.sounds.find(sound);
-    if (def == pack_.sounds.end()) return 0;
-    return size_t(std::ceil(std::max(0.0, def->second.duration) * freq_)) * size_t(frameBytes_);
+    const SoundDef* def = pack_.sound(sound);
+    if (!def) return 0;
+    return size_t(std::ceil(std::max(0.0, def->duration) * freq_)) * size_t(frameBytes_);
 }
 
 // Decodes a file into the mixer's format, then moves the samples into a
@@ -167,24 +165,7 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& sound, const std::string& 
 }
 
 void SdlAudio::loaderMain() {
-    for (;;) {
-        std::pair<std::string, std::string> job;
-        {
-            std::unique_lock<std::mutex> lk(mutex_);
-            wake_.wait(lk, [&] { return quit_ || !queue_.empty(); });
-            if (quit_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            decoding_ = job.first;
-        }
-        Decoded d = decode(job.first, job.second);
-        {
-            std::lock_guard<std::mutex> lk(mutex_);
-            decoding_.clear();
-            results_.push_back(std::move(d));
-        }
-        done_.notify_all();
-    }
+    while (auto job = decodes_.next()) decodes_.finish(decode(job->sound, job->file));
 }
 
 void SdlAudio::take(Decoded d) {
@@ -213,20 +194,12 @@ void SdlAudio::take(Decoded d) {
 }
 
 void SdlAudio::collect() {
-    std::vector<Decoded> got;
-    {
-        std::lock_guard<std::mutex> lk(mutex_);
-        got.swap(results_);
-    }
-    for (auto& d : got) take(std::move(d));
+    for (auto& d : decodes_.takeDone()) take(std::move(d));
 }
 
 void SdlAudio::waitLoaded() {
     if (!open_) return;
-    {
-        std::unique_lock<std::mutex> lk(mutex_);
-        done_.wait(lk, [&] { return queue_.empty() && decoding_.empty(); });
-    }
+    decodes_.waitIdle();
     collect();
     trim();
 }
@@ -241,19 +214,12 @@ bool SdlAudio::isLoaded(const std::string& sound) const {
 SdlAudio::Entry* SdlAudio::ready(const std::string& sound) {
     Entry& e = sounds_[sound];
     if (e.state == Entry::Queued) {
-        bool mine = false;
-        {
-            std::unique_lock<std::mutex> lk(mutex_);
-            auto q = std::find_if(queue_.begin(), queue_.end(), [&](auto& j) { return j.first == sound; });
-            if (q != queue_.end()) {
-                queue_.erase(q);
-                mine = true;
-            } else {
-                done_.wait(lk, [&] { return decoding_ != sound; });
-            }
+        if (decodes_.withdraw(sound)) {
+            take(decode(sound, pathOf(sound)));
+        } else {
+            decodes_.waitNotDecoding(sound);
+            collect();
         }
-        if (mine) take(decode(sound, pathOf(sound)));
-        else collect();
     } else if (e.state == Entry::Unloaded) {
         e.state = Entry::Queued;
         pendingBytes_ += estimate(sound);
@@ -267,9 +233,8 @@ SdlAudio::Entry* SdlAudio::ready(const std::string& sound) {
 void SdlAudio::need(const std::vector<std::string>& sounds) {
     if (!open_) return;
     collect();
-    bool queued = false;
     for (const auto& s : sounds) {
-        if (!pack_.sounds.count(s)) continue;
+        if (!pack_.sound(s)) continue;
         Entry& e = sounds_[s];
         ++e.needs;
         if (e.state != Entry::Unloaded) continue;
@@ -277,11 +242,8 @@ void SdlAudio::need(const std::vector<std::string>& sounds) {
         if (held_ + pendingBytes_ + est > budget_) continue;  // decoded at its play instead
         e.state = Entry::Queued;
         pendingBytes_ += est;
-        std::lock_guard<std::mutex> lk(mutex_);
-        queue_.emplace_back(s, pathOf(s));
-        queued = true;
+        decodes_.push(s, pathOf(s));
     }
-    if (queued) wake_.notify_one();
 }
 
 void SdlAudio::release(const std::vector<std::string>& sounds) {
@@ -333,10 +295,7 @@ void SdlAudio::trim() {
         if (e.needs > 0) continue;
         if (e.state == Entry::Queued) {
             // Asked for ahead and no longer needed: take it off the queue.
-            std::lock_guard<std::mutex> lk(mutex_);
-            auto q = std::find_if(queue_.begin(), queue_.end(), [&n = name](auto& j) { return j.first == n; });
-            if (q != queue_.end()) {
-                queue_.erase(q);
+            if (decodes_.withdraw(name)) {
                 e.state = Entry::Unloaded;
                 pendingBytes_ -= std::min(pendingBytes_, estimate(name));
             }
@@ -371,7 +330,7 @@ void SdlAudio::trim() {
 }
 
 double SdlAudio::lengthOf(const std::string& sound) {
-    if (!open_ || !pack_.sounds.count(sound)) return 0;
+    if (!open_ || !pack_.sound(sound)) return 0;
     Entry* e = ready(sound);
     return e ? double(e->bytes) / double(frameBytes_) / double(freq_) : 0;
 }
@@ -511,7 +470,7 @@ bool SdlAudio::finishFile(std::string* error) {
 // --- playing
 
 int SdlAudio::play(const std::string& sound, double offset) {
-    if (!pack_.sounds.count(sound)) {
+    if (!pack_.sound(sound)) {
         line("sound unknown " + sound);
         return -1;
     }
@@ -637,8 +596,7 @@ void SdlAudio::reclaim() {
 bool SdlAudio::pollDue() const {
     for (auto& [token, l] : live_)
         if (!l.stopped && !l.ended) return true;
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !results_.empty() || !queue_.empty() || !decoding_.empty();
+    return decodes_.busy();
 }
 
 bool SdlAudio::mixing() const {

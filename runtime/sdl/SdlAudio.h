@@ -27,13 +27,10 @@
 // channel of the same number, none when all are busy, a sound frees its
 // channel at its end), so a sound started at virtual time t begins at sample
 // t * rate of the file.
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -41,6 +38,7 @@
 
 #include "core/Sound.h"
 #include "core/Symbol.h"
+#include "sdl/DecodeQueue.h"
 #include "sdl/TraceLog.h"
 
 struct Mix_Chunk;
@@ -178,14 +176,10 @@ private:
     size_t budget_ = 48u << 20, idle_ = 1u << 20;
     uint64_t useClock_ = 0;
 
-    // Loader thread: a queue of sounds to decode and the decoded ones back.
+    // Loader thread, and all it shares with this one (DecodeQueue.h).
     std::thread loader_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<std::pair<std::string, std::string>> queue_;  // sound, file
-    std::vector<Decoded> results_;
-    std::string decoding_;
-    bool quit_ = false;
+    mutable DecodeQueue<Decoded> decodes_;
+    // Called on whichever thread decodes (tests); set before any sound is queued.
     std::function<void(const std::string&)> decodeHook_;
 
     // The file output on the virtual clock.

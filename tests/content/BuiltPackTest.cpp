@@ -450,8 +450,8 @@ TEST_F(BuiltPack, EveryPointerRunsNearestItsOwnItem) {
 
 namespace {
 
-// The build indexes the pack, and every symbol built from the index is the
-// one the whole check builds.
+// The build indexes the pack, and every symbol and sound built from the index
+// is the one the whole check builds.
 TEST_F(BuiltPack, IsIndexedAndBuildsEverySymbolAsTheWholeCheckDoes) {
     const rt::Pack indexed = rt::loadPack(kPackDir, rt::PackCheck::IndexWhenItMatches);
     EXPECT_TRUE(indexed.source) << "no book.index beside book.json";
@@ -460,6 +460,11 @@ TEST_F(BuiltPack, IsIndexedAndBuildsEverySymbolAsTheWholeCheckDoes) {
         const rt::SymbolDef* built = indexed.symbol(id);
         ASSERT_NE(built, nullptr) << id;
         EXPECT_TRUE(*built == def) << id;
+    }
+    for (const auto& [key, def] : pack_->sounds) {
+        const rt::SoundDef* read = indexed.sound(key);
+        ASSERT_NE(read, nullptr) << key;
+        EXPECT_TRUE(*read == def) << key;
     }
 }
 

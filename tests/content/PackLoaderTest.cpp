@@ -11,6 +11,8 @@
 
 #include "content/PackLimits.h"
 
+#include <xxhash.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -873,7 +875,7 @@ void writeBasePack(const TempDir& dir, std::string book = kBase) {
 }  // namespace
 
 // An indexed pack reads its top-level fields at load and builds each symbol
-// when it is first asked for, just as the whole check builds it.
+// and sound when it is first asked for, just as the whole check builds it.
 TEST(PackIndex, BuildsEachSymbolWhenFirstAskedForAsTheWholeCheckDoes) {
     TempDir dir;
     writeBasePack(dir);
@@ -889,7 +891,12 @@ TEST(PackIndex, BuildsEachSymbolWhenFirstAskedForAsTheWholeCheckDoes) {
     EXPECT_EQ(lazy.stageWidth, whole.stageWidth);
     EXPECT_EQ(lazy.root, whole.root);
     EXPECT_EQ(lazy.fonts, whole.fonts);
-    EXPECT_EQ(lazy.sounds, whole.sounds);
+    EXPECT_TRUE(lazy.sounds.empty()) << "sounds are read when first asked for";
+    for (const auto& [key, def] : whole.sounds) {
+        ASSERT_NE(lazy.sound(key), nullptr) << key;
+        EXPECT_EQ(*lazy.sound(key), def) << key;
+    }
+    EXPECT_EQ(lazy.sound("nope"), nullptr);
     EXPECT_EQ(lazy.images, whole.images);
     for (const auto& [id, def] : whole.symbols) {
         SCOPED_TRACE(id);
@@ -941,6 +948,17 @@ TEST(PackIndex, APackChangedAfterIndexingIsCheckedWholeOrRefused) {
              f.put('#');
          },
          "whole"},
+        {"the index's digests right, its entries pointing past the book",
+         [](const TempDir& d) {
+             std::ifstream in(d.path() / "book.index", std::ios::binary);
+             std::string index((std::istreambuf_iterator<char>(in)), {});
+             const size_t symbols = size_t(std::uint8_t(index[12])), header = 80;
+             for (size_t i = 0; i < symbols; ++i) index.replace(header + 16 * i + 8, 4, "\xF0\xFF\xFF\xFF");
+             const std::uint64_t digest = XXH3_64bits(index.data() + header, index.size() - header);
+             for (int b = 0; b < 8; ++b) index[48 + size_t(b)] = char(digest >> (8 * b));
+             std::ofstream(d.path() / "book.index", std::ios::binary) << index;
+         },
+         "book.json: root: unknown symbol 'Main'"},
         {"the index is a folder",
          [](const TempDir& d) {
              fs::remove(d.path() / "book.index");
