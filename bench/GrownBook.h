@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 
 class GrownBook {
 public:
-    // The pack in `builtPack` with `copies` copies in all (1: the book as built).
-    GrownBook(const fs::path& builtPack, int copies) {
+    // The pack in `builtPack` with `copies` copies in all (1: the book as built);
+    // without its index when `indexed` is false, so that it is checked whole.
+    GrownBook(const fs::path& builtPack, int copies, bool indexed = true) {
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("tiravel-grown-" + std::to_string(copies) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
@@ -46,7 +47,7 @@ public:
         }
         std::ofstream(dir_ / "book.json", std::ios::binary) << book.dump();
         bytes_ = fs::file_size(dir_ / "book.json");
-        rt::writePackIndex(dir_.string());
+        if (indexed) rt::writePackIndex(dir_.string());
     }
     GrownBook(const GrownBook&) = delete;
     GrownBook& operator=(const GrownBook&) = delete;

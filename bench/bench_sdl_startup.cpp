@@ -85,7 +85,7 @@ struct Setup {
     std::string error;
     fs::path work;
     std::vector<std::string> bare;
-    std::vector<std::unique_ptr<bench::GrownBook>> books;  // x1, x2, x4
+    std::vector<std::unique_ptr<bench::GrownBook>> books;  // x1, x2, x4, and x1 without its index
 
     std::vector<std::string> tiravel(size_t book) const {
         return {(fs::path(TIRAVEL_BINARY_DIR) / "tiravel").string(),
@@ -120,6 +120,7 @@ const Setup& setup() {
             s.bare.push_back((f.is_absolute() ? f : pack / f).string());
         }
         for (int copies : {1, 2, 4}) s.books.push_back(std::make_unique<bench::GrownBook>(pack, copies));
+        s.books.push_back(std::make_unique<bench::GrownBook>(pack, 1, false));
         return s;
     }();
     return s;
@@ -144,13 +145,14 @@ double medianOf(const std::vector<Times>& ts, double Times::*field) {
 }
 
 // The program on the built book against the bare program: whole process and
-// to the first frame.
+// to the first frame; and the same book without its index (checked whole at
+// every start, as before the index), against the indexed one.
 void BM_ColdStartRatio(benchmark::State& state) {
     const Setup& s = setup();
     if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
     std::vector<std::vector<Times>> t;
-    for (auto _ : state) t = inTurn({s.tiravel(0), s.bare}, 15);
-    if (failed(t[0]) || failed(t[1])) return state.SkipWithError("a process failed");
+    for (auto _ : state) t = inTurn({s.tiravel(0), s.bare, s.tiravel(3)}, 15);
+    if (failed(t[0]) || failed(t[1]) || failed(t[2])) return state.SkipWithError("a process failed");
     const double pw = medianOf(t[0], &Times::wholeMs), bw = medianOf(t[1], &Times::wholeMs);
     const double pf = medianOf(t[0], &Times::firstFrameMs), bf = medianOf(t[1], &Times::firstFrameMs);
     state.counters["tiravel_ms"] = pw;
@@ -160,6 +162,8 @@ void BM_ColdStartRatio(benchmark::State& state) {
     state.counters["bare_first_frame_ms"] = bf;
     state.counters["first_frame_ratio"] = pf / bf;
     state.counters["cpu_ratio"] = medianOf(t[0], &Times::cpuMs) / medianOf(t[1], &Times::cpuMs);
+    state.counters["unindexed_first_frame_ms"] = medianOf(t[2], &Times::firstFrameMs);
+    state.counters["unindexed_vs_indexed_first_frame"] = medianOf(t[2], &Times::firstFrameMs) / pf;
 }
 BENCHMARK(BM_ColdStartRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
