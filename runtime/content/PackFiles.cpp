@@ -1,6 +1,10 @@
 #include "content/PackFiles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include <xxhash.h>
 #include <utility>
 
 #include <fcntl.h>
@@ -89,6 +93,54 @@ void FileBytes::release() {
     if (data_) ::munmap(data_, mapped_);
     data_ = nullptr;
     size_ = mapped_ = 0;
+}
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenFile::open(const std::string& path, std::uint64_t maxBytes) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > maxBytes) return false;
+    size_ = size_t(st.st_size);
+    return true;
+}
+
+bool OpenFile::readFully(size_t at, size_t length, char* to) const {
+    if (at > size_ || length > size_ - at) return false;
+    for (size_t got = 0; got < length;) {
+        ssize_t n = ::pread(fd_, to + got, length - got, off_t(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+bool OpenFile::read(size_t at, size_t length, std::vector<char>& out) const {
+    out.resize(length + simdjson::SIMDJSON_PADDING);
+    std::fill(out.begin() + std::ptrdiff_t(length), out.end(), '\0');
+    return readFully(at, length, out.data());
+}
+
+bool OpenFile::append(size_t at, size_t length, std::string& out) const {
+    const size_t from = out.size();
+    out.resize(from + length);
+    return readFully(at, length, out.data() + from);
+}
+
+std::optional<std::uint64_t> OpenFile::digest() const {
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
+    std::vector<char> buffer(256 << 10);  // stays in the cache as the hash reads it
+    for (size_t at = 0; at < size_;) {
+        const size_t n = std::min(buffer.size(), size_ - at);
+        if (!readFully(at, n, buffer.data()) || XXH3_64bits_update(state.get(), buffer.data(), n) != XXH_OK)
+            return std::nullopt;
+        at += n;
+    }
+    return XXH3_64bits_digest(state.get());
 }
 
 ReadFile readWholeFile(const std::string& path, std::uint64_t maxBytes, FileBytes& out) {

@@ -50,6 +50,33 @@ private:
     size_t size_ = 0, mapped_ = 0;
 };
 
+// A file kept open to read stretches of it when they are wanted: opened
+// without blocking, and only if it is a regular file of at most `maxBytes`.
+// Nothing is mapped, so a file cut short while it is open gives a failed
+// read, never a fault.
+class OpenFile {
+public:
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+
+    bool open(const std::string& path, std::uint64_t maxBytes);
+    size_t size() const { return size_; }
+    // `length` bytes from `at` into `out`, with simdjson's padding after them.
+    bool read(size_t at, size_t length, std::vector<char>& out) const;
+    // Appends `length` bytes from `at` to `out`.
+    bool append(size_t at, size_t length, std::string& out) const;
+    // The XXH3-64 digest of the whole file, read through a small buffer;
+    // nothing when it cannot be read whole.
+    std::optional<std::uint64_t> digest() const;
+
+private:
+    bool readFully(size_t at, size_t length, char* to) const;
+    int fd_ = -1;
+    size_t size_ = 0;
+};
+
 // What reading a whole file came to.
 enum class ReadFile { Ok, Unreadable, TooLarge };
 

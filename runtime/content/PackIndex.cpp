@@ -85,8 +85,7 @@ struct Table {
 // only (Pack::symbol, Pack::sound), which guards the parser.
 class IndexedBook : public PackSource {
 public:
-    IndexedBook(std::shared_ptr<const FileBytes> text, FileBytes index)
-        : text_(std::move(text)), index_(std::move(index)) {
+    IndexedBook(std::unique_ptr<OpenFile> text, FileBytes index) : text_(std::move(text)), index_(std::move(index)) {
         const char* h = index_.data();
         symbols_.count = get32(h + 12);
         sounds_.count = get32(h + 56);
@@ -120,19 +119,21 @@ private:
         return [&t](std::string_view key) { return t.find(key).has_value(); };
     }
 
-    // The value in `r`: the text is padded at its end, so a stretch of it
-    // needs no copy.
+    // The value in `r`, read from the book as it is wanted (simdjson keeps
+    // what it parsed, so the buffer serves the next read).
     SjValue parse(Range r, const std::string& what) const {
         simdjson::dom::element v;
-        if (parser_.max_depth() != size_t(limits::kMaxDepth) &&
-            parser_.allocate(r.length, size_t(limits::kMaxDepth)) != simdjson::SUCCESS)
+        if (!text_->read(r.at, r.length, stretch_) ||
+            (parser_.max_depth() != size_t(limits::kMaxDepth) &&
+             parser_.allocate(r.length, size_t(limits::kMaxDepth)) != simdjson::SUCCESS))
             throw PackError("book.json: " + what + ": cannot be read");
-        if (parser_.parse(text_->data() + r.at, r.length, false).get(v) != simdjson::SUCCESS)
+        if (parser_.parse(stretch_.data(), r.length, false).get(v) != simdjson::SUCCESS)
             throw PackError("book.json: " + what + ": does not match book.index");
         return SjValue{v};
     }
 
-    std::shared_ptr<const FileBytes> text_;
+    std::unique_ptr<OpenFile> text_;
+    mutable std::vector<char> stretch_;
     FileBytes index_;
     Table symbols_, sounds_;
     mutable simdjson::dom::parser parser_;
@@ -140,7 +141,7 @@ private:
 
 // Whether `index` is whole and was made from `text`: both digests match, and
 // its tables and ranges lie within the index and the text.
-bool matches(const FileBytes& index, const FileBytes& text) {
+bool matches(const FileBytes& index, const OpenFile& text) {
     const char* h = index.data();
     if (index.size() < kHeaderBytes || std::memcmp(h, kMagic, 8) != 0 || get32(h + 8) != kVersion) return false;
     const std::uint64_t count = std::uint64_t(get32(h + 12)) + get32(h + 56);
@@ -151,14 +152,16 @@ bool matches(const FileBytes& index, const FileBytes& text) {
         if (rangeAt > text.size() || rangeLength > text.size() - rangeAt) return false;
     }
     if (XXH3_64bits(h + kHeaderBytes, index.size() - kHeaderBytes) != get64(h + 48)) return false;
-    return XXH3_64bits(text.data(), text.size()) == get64(h + 24);
+    return text.digest() == get64(h + 24);
 }
 
 }  // namespace
 
-std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const FileBytes> text) {
+std::optional<Pack> loadIndexed(const std::string& dir) {
+    auto text = std::make_unique<OpenFile>();
     FileBytes index;
-    if (readWholeFile(dir + "/book.index", limits::kMaxFileBytes, index) != ReadFile::Ok || !matches(index, *text))
+    if (!text->open(dir + "/book.json", limits::kMaxBookBytes) ||
+        readWholeFile(dir + "/book.index", limits::kMaxFileBytes, index) != ReadFile::Ok || !matches(index, *text))
         return std::nullopt;
     // The top-level fields: the book with empty objects in place of the values
     // of "symbols" and "sounds", in the order they stand in the text.
@@ -170,10 +173,11 @@ std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const Fi
     std::string headText;
     size_t from = 0;
     for (Range r : cut) {
-        headText.append(text->data() + from, r.at - from).append("{}");
+        if (!text->append(from, r.at - from, headText)) return std::nullopt;
+        headText.append("{}");
         from = r.at + r.length;
     }
-    headText.append(text->data() + from, text->size() - from);
+    if (!text->append(from, text->size() - from, headText)) return std::nullopt;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.allocate(headText.size(), size_t(limits::kMaxDepth)) != simdjson::SUCCESS ||

@@ -13,10 +13,11 @@
 
 namespace rt::packread {
 
-// The pack of `dir` read from its book.json `text`, if dir/book.index is an
-// index of exactly this text; nothing when there is no index or it does not
-// match. A fault in what it reads throws a PackError.
-std::optional<Pack> loadIndexed(const std::string& dir, std::shared_ptr<const FileBytes> text);
+// The pack of `dir`, if dir/book.index is an index of exactly the text of its
+// book.json; nothing when there is no index or it does not match. The book
+// stays open for the pack's life: each symbol and sound is read from it when
+// first asked for. A fault in what it reads throws a PackError.
+std::optional<Pack> loadIndexed(const std::string& dir);
 
 // The index of `text`, the book.json of a pack checked whole.
 std::string indexOf(const FileBytes& text);

@@ -63,10 +63,10 @@ Pack parsePackText(const std::string& text, const std::string& dir, bool checkFi
 }
 
 Pack loadPack(const std::string& dir, PackCheck check) {
-    std::shared_ptr<FileBytes> text = readBook(dir);
     if (check == PackCheck::IndexWhenItMatches) {
-        if (std::optional<Pack> pack = loadIndexed(dir, text)) return std::move(*pack);
+        if (std::optional<Pack> pack = loadIndexed(dir)) return std::move(*pack);
     }
+    std::shared_ptr<FileBytes> text = readBook(dir);
     return parseText(std::string_view(text->data(), text->size()), true, dir, true);
 }
 

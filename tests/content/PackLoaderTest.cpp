@@ -982,6 +982,24 @@ TEST(PackIndex, APackChangedAfterIndexingIsCheckedWholeOrRefused) {
     }
 }
 
+// The book stays open for the symbols not built yet: cut short under a
+// running program, it gives a refusal at the next read, never a fault.
+TEST(PackIndex, ABookCutShortAfterLoadIsRefusedAtTheNextRead) {
+    TempDir dir;
+    writeBasePack(dir);
+    rt::writePackIndex(dir.path().string());
+    const rt::Pack lazy = rt::loadPack(dir.path().string(), rt::PackCheck::IndexWhenItMatches);
+    ASSERT_NE(lazy.symbol("Pager"), nullptr);
+    fs::resize_file(dir.path() / "book.json", 10);
+    EXPECT_NE(lazy.symbol("Pager"), nullptr) << "built before";
+    try {
+        lazy.symbol("Track");
+        ADD_FAILURE() << "read";
+    } catch (const rt::PackError& e) {
+        EXPECT_STREQ(e.what(), "book.json: symbol 'Track': cannot be read");
+    }
+}
+
 // The index is written only for a pack that passes the whole check.
 TEST(PackIndex, IsNotWrittenForABadPack) {
     TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -27,12 +28,15 @@ struct Feed {
     std::vector<Step> steps;
     rt::sdl::ShowAll mapping{1, 1, 1, 1};
     size_t next = 0;
+    // Set by the timer's thread as the last thing it does with the feed: SDL_RemoveTimer
+    // does not wait for a callback that is running, so the test waits for this.
+    std::atomic<bool> done{false};
 };
 
 Uint32 onTimer(Uint32, void* param) {
     auto& f = *static_cast<Feed*>(param);
-    // Moved on before the quit goes out: the loop reads it once it has ended.
-    const Step& s = f.steps[f.next++];
+    const Step s = f.steps[f.next++];
+    const Uint32 after = f.next < f.steps.size() ? f.steps[f.next].at - s.at : 0;
     if (s.quit) {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -50,8 +54,8 @@ Uint32 onTimer(Uint32, void* param) {
             SDL_PushEvent(&e);
         }
     }
-    if (f.next >= f.steps.size()) return 0;
-    return f.steps[f.next].at - s.at;
+    if (after == 0) f.done.store(true, std::memory_order_release);
+    return after;
 }
 
 }  // namespace
@@ -79,6 +83,7 @@ TEST(WindowLoop, SleepsWhileStillAndShowsTheWholeCanvasAfterPartialUpdates) {
         SDL_TimerID timer = SDL_AddTimer(feed.steps[0].at, onTimer, &feed);
         host.runWindow();
         SDL_RemoveTimer(timer);
+        while (!feed.done.load(std::memory_order_acquire)) SDL_Delay(1);
         ASSERT_EQ(feed.next, feed.steps.size());
         // Ticking all along would draw some 120 frames in 5 s; the second and
         // more that page 1 stands still cost a frame or two.
