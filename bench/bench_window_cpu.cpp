@@ -82,6 +82,9 @@ struct Schedule {
     std::vector<std::array<double, 2>> samples;  // cpu, wall
     std::atomic<size_t> taken{0};
     rt::sdl::ShowAll mapping{1, 1, 1, 1};
+    // Set by the timer's thread as the last thing it does with the schedule:
+    // SDL_RemoveTimer does not wait for a callback that is running.
+    std::atomic<bool> done{false};
     size_t next = 0;
 };
 
@@ -109,7 +112,10 @@ Uint32 onTimer(Uint32, void* param) {
             SDL_PushEvent(&e);
         }
     }
-    if (s.next >= s.steps.size()) return 0;
+    if (s.next >= s.steps.size()) {
+        s.done.store(true, std::memory_order_release);
+        return 0;
+    }
     return Uint32(std::max(1.0, s.steps[s.next].first - at));
 }
 
@@ -161,6 +167,8 @@ void BM_WindowCpu(benchmark::State& state) {
         SDL_TimerID timer = SDL_AddTimer(Uint32(s.steps[0].first), onTimer, &s);
         host.runWindow();
         SDL_RemoveTimer(timer);
+        // A loop that ended early removed the timer before its last step: wait a while, not for ever.
+        for (int i = 0; i < 1000 && !s.done.load(std::memory_order_acquire); ++i) SDL_Delay(1);
         if (s.taken != 6) return state.SkipWithError("the window closed early");
         auto rate = [&](size_t i) {
             return (s.samples[i + 1][0] - s.samples[i][0]) / (s.samples[i + 1][1] - s.samples[i][1]);

@@ -83,7 +83,8 @@ TEST(WindowLoop, SleepsWhileStillAndShowsTheWholeCanvasAfterPartialUpdates) {
         SDL_TimerID timer = SDL_AddTimer(feed.steps[0].at, onTimer, &feed);
         host.runWindow();
         SDL_RemoveTimer(timer);
-        while (!feed.done.load(std::memory_order_acquire)) SDL_Delay(1);
+        // A loop that ended early removed the timer before its last step: wait a while, not for ever.
+        for (int i = 0; i < 1000 && !feed.done.load(std::memory_order_acquire); ++i) SDL_Delay(1);
         ASSERT_EQ(feed.next, feed.steps.size());
         // Ticking all along would draw some 120 frames in 5 s; the second and
         // more that page 1 stands still cost a frame or two.
